@@ -1,0 +1,7 @@
+#pragma once
+
+namespace carom {
+
+const char* GameName();
+
+}  // namespace carom

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Placeholder until touch input lands.
+class Input {};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "platform/resources/Resources.h"
+
+#include <fstream>
+#include <future>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/log/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct ResourceState {
+    fs::path root;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> jsonCache;
+};
+ResourceState& State() {
+    static ResourceState s;
+    return s;
+}
+
+std::optional<std::string> ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Parses text as JSON, giving a one-line error that names the file, line and column.
+std::shared_ptr<const nlohmann::json> ParseJson(const std::string& text, const std::string& displayName,
+                                                std::string* error) {
+    try {
+        return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::parse_error& e) {
+        // Work out the line of the byte offset for the message.
+        size_t line = 1;
+        for (size_t i = 0; i < e.byte && i < text.size(); ++i)
+            if (text[i] == '\n') ++line;
+        *error = displayName + ": line " + std::to_string(line) + ": invalid JSON: " + e.what();
+        return nullptr;
+    }
+}
+}  // namespace
+
+void Resources::SetRoot(fs::path root) {
+    State().root = std::move(root);
+    ClearCache();
+}
+
+const fs::path& Resources::Root() { return State().root; }
+
+fs::path Resources::DefaultRoot(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    fs::path installed = exe.parent_path().parent_path() / CAROM_INSTALL_DATA_DIR;
+    if (fs::exists(installed / "Config", ec)) return installed;
+    return fs::path(CAROM_SOURCE_DATA_DIR);
+}
+
+bool Resources::IsSafeName(std::string_view name) {
+    if (name.empty()) return false;
+    fs::path p{std::string(name)};
+    if (p.is_absolute() || name.front() == '/' || name.front() == '\\') return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+std::optional<fs::path> Resources::Resolve(std::string_view name, std::initializer_list<const char*> extensions) {
+    if (!IsSafeName(name)) {
+        Log::Errorf("resource \"{}\" refused: names must be relative and stay inside the data root", name);
+        return std::nullopt;
+    }
+    std::error_code ec;
+    fs::path base = Root() / std::string(name);
+    if (fs::is_regular_file(base, ec)) return base;
+    for (const char* ext : extensions) {
+        fs::path p = base;
+        p += ext;
+        if (fs::is_regular_file(p, ec)) return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name, std::initializer_list<const char*> extensions) {
+    if (!IsSafeName(name)) {
+        Log::Errorf("resource \"{}\" refused: names must be relative and stay inside the data root", name);
+        return std::nullopt;
+    }
+    auto p = Resolve(name, extensions);
+    if (!p) {
+        Log::Errorf("resource \"{}\" not found under {}", name, Root().string());
+        return std::nullopt;
+    }
+    auto text = ReadFile(*p);
+    if (!text) Log::Errorf("resource \"{}\" could not be read ({})", name, p->string());
+    return text;
+}
+
+std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view name) {
+    auto& s = State();
+    if (auto it = s.jsonCache.find(name); it != s.jsonCache.end()) return it->second;
+    auto text = LoadText(name, {".json"});
+    if (!text) return nullptr;
+    std::string error;
+    auto doc = ParseJson(*text, Resolve(name, {".json"})->string(), &error);
+    if (!doc) {
+        Log::Error(error);
+        return nullptr;
+    }
+    s.jsonCache.emplace(std::string(name), doc);
+    return doc;
+}
+
+void Resources::ClearCache() { State().jsonCache.clear(); }
+
+struct Resources::JsonRequest::Shared {
+    std::future<std::pair<std::shared_ptr<const nlohmann::json>, std::string>> future;
+};
+
+bool Resources::JsonRequest::IsDone() const {
+    if (_done) return true;
+    if (!_shared || _shared->future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    auto [doc, error] = _shared->future.get();
+    if (!doc && !error.empty()) Log::Error(error);
+    if (doc) State().jsonCache.emplace(_name, doc);
+    _result = doc;
+    _done = true;
+    return true;
+}
+
+std::shared_ptr<Resources::JsonRequest> Resources::LoadJsonAsync(std::string_view name) {
+    auto req = std::make_shared<JsonRequest>();
+    req->_name = std::string(name);
+    auto& s = State();
+    if (auto it = s.jsonCache.find(name); it != s.jsonCache.end()) {
+        req->_result = it->second;
+        req->_done = true;
+        return req;
+    }
+    if (!IsSafeName(name)) {
+        Log::Errorf("resource \"{}\" refused: names must be relative and stay inside the data root", name);
+        req->_done = true;
+        return req;
+    }
+    auto path = Resolve(name, {".json"});
+    if (!path) {
+        Log::Errorf("resource \"{}\" not found under {}", name, Root().string());
+        req->_done = true;
+        return req;
+    }
+    req->_shared = std::make_shared<JsonRequest::Shared>();
+    fs::path p = *path;
+    req->_shared->future = std::async(std::launch::async, [p]() -> std::pair<std::shared_ptr<const nlohmann::json>, std::string> {
+        auto text = ReadFile(p);
+        if (!text) return {nullptr, "resource file could not be read: " + p.string()};
+        std::string error;
+        auto doc = ParseJson(*text, p.string(), &error);
+        return {doc, error};
+    });
+    return req;
+}
+
+}  // namespace engine

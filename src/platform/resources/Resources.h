@@ -1,0 +1,58 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Routine.h"
+
+namespace engine {
+
+// Packaged resources below one data root. Names are relative paths with '/' separators and no
+// extension where the caller does not know it ("Prefabs/Level/Level_1_2" finds Level_1_2.json).
+// Names that are absolute or climb out of the root with ".." are refused with an error.
+class Resources {
+public:
+    // The data root: `--data` if given, else the source tree's data/ in a build, else the installed
+    // share directory next to the executable.
+    static void SetRoot(std::filesystem::path root);
+    static const std::filesystem::path& Root();
+    static std::filesystem::path DefaultRoot(const char* argv0);
+
+    // Path of an existing file for `name` (trying `name` as is, then with each of `extensions`),
+    // or nullopt. Logs an error for a refused name.
+    static std::optional<std::filesystem::path> Resolve(std::string_view name,
+                                                        std::initializer_list<const char*> extensions = {});
+    // True when `name` is relative and stays below the root.
+    static bool IsSafeName(std::string_view name);
+
+    // Raw bytes / text of a file, or nullopt (with an error logged naming the resource).
+    static std::optional<std::string> LoadText(std::string_view name, std::initializer_list<const char*> extensions = {});
+    // Parsed JSON ("name" or "name.json"), cached per name; null on failure, error logged.
+    static std::shared_ptr<const nlohmann::json> LoadJson(std::string_view name);
+    static void ClearCache();
+
+    // Asynchronous JSON load: the file is read and parsed on a worker thread; the result is handed
+    // over on the main thread when the request is polled (IsDone) — a routine can co_await it.
+    class JsonRequest : public AsyncOperation {
+    public:
+        bool IsDone() const override;
+        // Valid once done; null on failure.
+        std::shared_ptr<const nlohmann::json> Result() const { return _result; }
+        const std::string& Name() const { return _name; }
+
+    private:
+        friend class Resources;
+        struct Shared;
+        std::shared_ptr<Shared> _shared;
+        mutable std::shared_ptr<const nlohmann::json> _result;
+        mutable bool _done = false;
+        std::string _name;
+    };
+    static std::shared_ptr<JsonRequest> LoadJsonAsync(std::string_view name);
+};
+
+}  // namespace engine

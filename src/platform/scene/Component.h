@@ -1,0 +1,100 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Collider;
+class RigidBody;
+class FieldReader;
+
+// A contact point of a collision, in world space. `normal` points from the other body towards
+// the receiver of the callback.
+struct ContactPoint {
+    Vector3 point;
+    Vector3 normal;
+    float separation = 0.0f;
+};
+
+// What a collision callback receives. On exit `relativeVelocity` is the other body's velocity at
+// that moment.
+struct Collision {
+    SceneObject* gameObject = nullptr;  // the other object
+    Collider* collider = nullptr;       // the other collider
+    RigidBody* rigidbody = nullptr;     // the other body, if it has one
+    std::vector<ContactPoint> contacts;
+    Vector3 relativeVelocity;
+    Vector3 otherVelocity;
+    Transform* GetTransform() const;
+};
+
+// Base of every component. The hooks are called by the scene in the order documented in Scene.h:
+//   Awake    when the component first finds itself active in the hierarchy (at once inside the add or
+//            the instantiate; for an inactive hierarchy, when it first becomes active); then OnEnable.
+//   Start    once, before the first FixedUpdate/Update, after everything instantiated with it woke.
+//   FixedUpdate / physics callbacks   in every fixed step of 0.02 s.
+//   Update, LateUpdate                once per frame.
+//   OnDisable                         when it, its object or an ancestor becomes inactive.
+//   OnDestroy                         at destruction (end of the frame of the Destroy call).
+//   OnApplicationPause(bool) / OnApplicationQuit   app-level notifications, to every live component.
+// A hook that throws is caught by the scene and logged as an error; the frame goes on.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject* GetGameObject() const { return _owner; }
+    Transform* GetTransform() const;
+
+    // Registered type name (set by the component registry or by AddComponent).
+    const std::string& TypeName() const { return _typeName; }
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // Convenience lookups on the owning object.
+    template <class T>
+    T* GetComponent() const;
+
+    // Reads scene data from a prefab node. The default reads `enabled` only.
+    virtual void Deserialize(FieldReader& reader);
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnCollisionEnter(const Collision& /*c*/) {}
+    virtual void OnCollisionExit(const Collision& /*c*/) {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+
+    // Called by the scene after the object moved in the hierarchy or changed transform by a
+    // teleport; physics components use it to resync.
+    virtual void OnTransformTeleported() {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* _owner = nullptr;
+    std::string _typeName;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+};
+
+}  // namespace engine

@@ -1,0 +1,502 @@
+#include "platform/scene/Prefab.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+std::string PrefabIssue::ToString() const {
+    std::string s = file + ": " + (node.empty() ? "/" : node);
+    if (!field.empty()) s += ": " + field;
+    return s + ": " + problem;
+}
+
+SceneObject* PrefabContext::Resolve(std::string_view path) const {
+    if (!root) return nullptr;
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return root;
+    Transform* t = root->GetTransform()->Find(path);
+    return t ? t->GetGameObject() : nullptr;
+}
+
+// ---- FieldReader ----
+
+FieldReader::FieldReader(const json& fields, PrefabContext& ctx, std::string nodePath, std::string component)
+    : _fields(fields), _ctx(ctx), _node(std::move(nodePath)), _component(std::move(component)) {}
+
+bool FieldReader::Has(std::string_view key) const { return _fields.is_object() && _fields.contains(key); }
+
+const json* FieldReader::Raw(std::string_view key) const {
+    if (!Has(key)) return nullptr;
+    return &_fields.find(key).value();
+}
+
+void FieldReader::Report(std::string_view key, std::string problem) {
+    _ctx.Report(_node, _component.empty() ? std::string(key) : _component + "." + std::string(key), std::move(problem));
+}
+
+void FieldReader::Field(std::string_view key, bool& v) {
+    if (auto* j = Raw(key)) {
+        if (j->is_boolean()) v = j->get<bool>();
+        else if (j->is_number_integer()) v = j->get<int>() != 0;
+        else Report(key, "expected true or false");
+    }
+}
+
+void FieldReader::Field(std::string_view key, int& v) {
+    if (auto* j = Raw(key)) {
+        if (j->is_number_integer()) v = j->get<int>();
+        else Report(key, "expected an integer");
+    }
+}
+
+void FieldReader::Field(std::string_view key, uint32_t& v) {
+    if (auto* j = Raw(key)) {
+        if (j->is_number_unsigned() || (j->is_number_integer() && j->get<long long>() >= 0)) v = j->get<uint32_t>();
+        else Report(key, "expected a non-negative integer");
+    }
+}
+
+void FieldReader::Field(std::string_view key, float& v) {
+    if (auto* j = Raw(key)) {
+        if (j->is_number()) v = j->get<float>();
+        else Report(key, "expected a number");
+    }
+}
+
+void FieldReader::Field(std::string_view key, std::string& v) {
+    if (auto* j = Raw(key)) {
+        if (j->is_string()) v = j->get<std::string>();
+        else Report(key, "expected a text");
+    }
+}
+
+namespace {
+bool ReadFloats(const json& j, float* out, size_t minN, size_t maxN) {
+    if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+bool ParseHexColor(const std::string& s, Color& c) {
+    if (s.size() != 7 && s.size() != 9) return false;
+    if (s[0] != '#') return false;
+    unsigned long v = 0;
+    try {
+        size_t used = 0;
+        v = std::stoul(s.substr(1), &used, 16);
+        if (used != s.size() - 1) return false;
+    } catch (...) {
+        return false;
+    }
+    if (s.size() == 7)
+        c = Color::FromRgb(static_cast<uint32_t>(v));
+    else
+        c = Color::FromRgb(static_cast<uint32_t>(v >> 8), static_cast<float>(v & 0xff) / 255.0f);
+    return true;
+}
+}  // namespace
+
+void FieldReader::Field(std::string_view key, Vector2& v) {
+    if (auto* j = Raw(key)) {
+        float f[2];
+        if (ReadFloats(*j, f, 2, 2)) v = {f[0], f[1]};
+        else Report(key, "expected [x, y]");
+    }
+}
+
+void FieldReader::Field(std::string_view key, Vector3& v) {
+    if (auto* j = Raw(key)) {
+        float f[3];
+        if (ReadFloats(*j, f, 3, 3)) v = {f[0], f[1], f[2]};
+        else Report(key, "expected [x, y, z]");
+    }
+}
+
+void FieldReader::Field(std::string_view key, Color& v) {
+    if (auto* j = Raw(key)) {
+        float f[4] = {1, 1, 1, 1};
+        if (j->is_string()) {
+            if (!ParseHexColor(j->get<std::string>(), v)) Report(key, "expected \"#RRGGBB\" or \"#RRGGBBAA\"");
+        } else if (ReadFloats(*j, f, 3, 4)) {
+            v = {f[0], f[1], f[2], f[3]};
+        } else {
+            Report(key, "expected a colour [r, g, b, a] or \"#RRGGBB\"");
+        }
+    }
+}
+
+void FieldReader::Field(std::string_view key, Quaternion& v) {
+    Vector3 e = v.EulerAngles();
+    if (Has(key)) {
+        Field(key, e);
+        v = Quaternion::Euler(e);
+    }
+}
+
+void FieldReader::Field(std::string_view key, std::vector<float>& v) {
+    if (auto* j = Raw(key)) {
+        if (!j->is_array()) return Report(key, "expected a list of numbers");
+        std::vector<float> out;
+        for (auto& e : *j) {
+            if (!e.is_number()) return Report(key, "expected a list of numbers");
+            out.push_back(e.get<float>());
+        }
+        v = std::move(out);
+    }
+}
+
+void FieldReader::Field(std::string_view key, std::vector<int>& v) {
+    if (auto* j = Raw(key)) {
+        if (!j->is_array()) return Report(key, "expected a list of integers");
+        std::vector<int> out;
+        for (auto& e : *j) {
+            if (!e.is_number_integer()) return Report(key, "expected a list of integers");
+            out.push_back(e.get<int>());
+        }
+        v = std::move(out);
+    }
+}
+
+void FieldReader::Field(std::string_view key, std::vector<Vector3>& v) {
+    if (auto* j = Raw(key)) {
+        if (!j->is_array()) return Report(key, "expected a list of [x, y, z]");
+        std::vector<Vector3> out;
+        for (auto& e : *j) {
+            float f[3];
+            if (!ReadFloats(e, f, 3, 3)) return Report(key, "expected a list of [x, y, z]");
+            out.push_back({f[0], f[1], f[2]});
+        }
+        v = std::move(out);
+    }
+}
+
+void FieldReader::Field(std::string_view key, std::vector<std::string>& v) {
+    if (auto* j = Raw(key)) {
+        if (!j->is_array()) return Report(key, "expected a list of texts");
+        std::vector<std::string> out;
+        for (auto& e : *j) {
+            if (!e.is_string()) return Report(key, "expected a list of texts");
+            out.push_back(e.get<std::string>());
+        }
+        v = std::move(out);
+    }
+}
+
+bool FieldReader::ReadPath(std::string_view key, std::string& out) {
+    auto* j = Raw(key);
+    if (!j || j->is_null()) return false;
+    if (!j->is_string()) {
+        Report(key, "expected an object path");
+        return false;
+    }
+    out = j->get<std::string>();
+    return true;
+}
+
+bool FieldReader::ReadPaths(std::string_view key, std::vector<std::string>& out) {
+    auto* j = Raw(key);
+    if (!j) return false;
+    if (!j->is_array()) {
+        Report(key, "expected a list of object paths");
+        return false;
+    }
+    for (auto& e : *j) {
+        if (!e.is_string()) {
+            Report(key, "expected a list of object paths");
+            return false;
+        }
+        out.push_back(e.get<std::string>());
+    }
+    return true;
+}
+
+void FieldReader::ObjectRef(std::string_view key, Ref<SceneObject>& ref) {
+    std::string path;
+    if (!ReadPath(key, path)) return;
+    Ref<SceneObject>* target = &ref;
+    std::string field = _component + "." + std::string(key);
+    PrefabContext* ctx = &_ctx;
+    std::string node = _node;
+    _ctx.fixups.push_back([=] {
+        SceneObject* o = ctx->Resolve(path);
+        if (!o) ctx->Report(node, field, "no object at \"" + path + "\"");
+        *target = o;
+    });
+}
+
+void FieldReader::ObjectRefs(std::string_view key, std::vector<Ref<SceneObject>>& refs) {
+    std::vector<std::string> paths;
+    if (!ReadPaths(key, paths)) return;
+    auto* target = &refs;
+    std::string field = _component + "." + std::string(key);
+    PrefabContext* ctx = &_ctx;
+    std::string node = _node;
+    _ctx.fixups.push_back([=] {
+        target->clear();
+        for (auto& path : paths) {
+            SceneObject* o = ctx->Resolve(path);
+            if (!o) ctx->Report(node, field, "no object at \"" + path + "\"");
+            else target->push_back(o);
+        }
+    });
+}
+
+void FieldReader::PrefabField(std::string_view key, std::shared_ptr<PrefabAsset>& asset) {
+    std::string name;
+    if (auto* j = Raw(key)) {
+        if (!j->is_string()) return Report(key, "expected a prefab resource name");
+        name = j->get<std::string>();
+        asset = Prefab::Load(name);
+        if (!asset) Report(key, "prefab \"" + name + "\" could not be loaded");
+    }
+}
+
+// ---- building ----
+
+namespace {
+
+const json* FindRootNode(const PrefabAsset& asset, PrefabContext& ctx) {
+    const json& doc = *asset.doc;
+    if (!doc.is_object()) {
+        ctx.Report("", "", "expected a JSON object");
+        return nullptr;
+    }
+    if (!doc.contains("format") || !doc["format"].is_number_integer()) {
+        ctx.Report("", "format", "missing format version");
+        return nullptr;
+    }
+    if (doc["format"].get<int>() != PrefabAsset::FormatVersion) {
+        ctx.Report("", "format", "unsupported format version " + doc["format"].dump());
+        return nullptr;
+    }
+    if (!doc.contains("root") || !doc["root"].is_object()) {
+        ctx.Report("", "root", "missing root node");
+        return nullptr;
+    }
+    return &doc["root"];
+}
+
+void ApplyTransform(const json& node, SceneObject& obj, PrefabContext& ctx, const std::string& path) {
+    FieldReader r(node, ctx, path, "");
+    Transform* t = obj.GetTransform();
+    Vector3 p = t->LocalPosition();
+    r.Field("position", p);
+    t->SetLocalPosition(p);
+    if (r.Has("rotation")) {
+        Vector3 e;
+        r.Field("rotation", e);
+        t->SetLocalRotation(Quaternion::Euler(e));
+    }
+    Vector3 s = t->LocalScale();
+    r.Field("scale", s);
+    t->SetLocalScale(s);
+}
+
+std::unique_ptr<SceneObject> BuildNode(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scene& scene,
+                                       PrefabContext& ctx, const std::string& parentPath, int depth);
+
+void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, SceneObject& obj, Scene& scene,
+               PrefabContext& ctx, const std::string& path, int depth) {
+    FieldReader r(node, ctx, path, "");
+    std::string tag = obj.Tag();
+    r.Field("tag", tag);
+    obj.SetTag(tag);
+    if (auto* l = r.Raw("layer")) {
+        if (l->is_string()) {
+            int layer = Layers::NameToLayer(l->get<std::string>());
+            if (layer < 0) r.Report("layer", "unknown layer \"" + l->get<std::string>() + "\"");
+            else obj.SetLayer(layer);
+        } else if (l->is_number_integer()) {
+            obj.SetLayer(l->get<int>());
+        } else {
+            r.Report("layer", "expected a layer name");
+        }
+    }
+    bool active = obj.ActiveSelf();
+    r.Field("active", active);
+    obj.InitActiveSelf(active);
+    ApplyTransform(node, obj, ctx, path);
+
+    if (auto* comps = r.Raw("components")) {
+        if (!comps->is_array()) {
+            r.Report("components", "expected a list");
+        } else {
+            for (size_t i = 0; i < comps->size(); ++i) {
+                const json& cj = (*comps)[i];
+                std::string field = "components[" + std::to_string(i) + "]";
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    ctx.Report(path, field, "expected {\"type\": NAME, ...}");
+                    continue;
+                }
+                std::string type = cj["type"].get<std::string>();
+                auto c = ComponentRegistry::Create(type);
+                if (!c) {
+                    ctx.Report(path, field, "unknown component type \"" + type + "\"");
+                    continue;
+                }
+                FieldReader cr(cj, ctx, path, type);
+                c->Deserialize(cr);
+                obj.AttachComponent(std::move(c), type);
+            }
+        }
+    }
+    if (auto* kids = r.Raw("children")) {
+        if (!kids->is_array()) {
+            r.Report("children", "expected a list of nodes");
+        } else {
+            for (const json& k : *kids) {
+                auto child = BuildNode(asset, k, scene, ctx, path, depth + 1);
+                if (child) obj.GetTransform()->AttachBuiltChild(std::move(child));
+            }
+        }
+    }
+}
+
+std::unique_ptr<SceneObject> BuildNode(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scene& scene,
+                                       PrefabContext& ctx, const std::string& parentPath, int depth) {
+    if (depth > 64) {
+        ctx.Report(parentPath, "children", "nesting deeper than 64 levels");
+        return nullptr;
+    }
+    if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
+        ctx.Report(parentPath, "name", "every node needs a \"name\"");
+        return nullptr;
+    }
+    std::string name = node["name"].get<std::string>();
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    std::unique_ptr<SceneObject> obj;
+    if (node.contains("prefab")) {
+        if (!node["prefab"].is_string()) {
+            ctx.Report(path, "prefab", "expected a prefab resource name");
+            return nullptr;
+        }
+        std::string inner = node["prefab"].get<std::string>();
+        auto innerAsset = Prefab::Load(inner);
+        if (!innerAsset) {
+            ctx.Report(path, "prefab", "prefab \"" + inner + "\" could not be loaded");
+            return nullptr;
+        }
+        PrefabContext innerCtx;
+        innerCtx.file = innerAsset->name;
+        innerCtx.scene = &scene;
+        const json* innerRoot = FindRootNode(*innerAsset, innerCtx);
+        if (innerRoot) {
+            obj = BuildNode(innerAsset, *innerRoot, scene, innerCtx, "", depth + 1);
+            if (obj) {
+                innerCtx.root = obj.get();
+                for (auto& f : innerCtx.fixups) f();
+            }
+        }
+        for (auto& issue : innerCtx.issues) ctx.issues.push_back(issue);
+        if (!obj) return nullptr;
+        obj->SetName(name);
+    } else {
+        obj = scene.CreateDetached(name);
+        obj->SetPrefabSource(asset, &node);
+    }
+    BuildInto(asset, node, *obj, scene, ctx, path, depth);
+    return obj;
+}
+
+}  // namespace
+
+std::shared_ptr<PrefabAsset> Prefab::Load(std::string_view name) {
+    auto doc = Resources::LoadJson(name);
+    if (!doc) return nullptr;
+    // One asset object per document so clones share the same source.
+    static std::map<const void*, std::weak_ptr<PrefabAsset>> assets;
+    auto& slot = assets[doc.get()];
+    if (auto a = slot.lock()) return a;
+    auto a = std::make_shared<PrefabAsset>(PrefabAsset{std::string(name), doc});
+    slot = a;
+    return a;
+}
+
+std::shared_ptr<PrefabAsset> Prefab::LoadFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = path + ": cannot be read";
+        return nullptr;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    try {
+        return FromJson(path, json::parse(ss.str()));
+    } catch (const json::parse_error& e) {
+        *error = path + ": invalid JSON: " + e.what();
+        return nullptr;
+    }
+}
+
+std::shared_ptr<PrefabAsset> Prefab::FromJson(std::string name, json doc) {
+    return std::make_shared<PrefabAsset>(PrefabAsset{std::move(name), std::make_shared<const json>(std::move(doc))});
+}
+
+std::unique_ptr<SceneObject> Prefab::Build(const std::shared_ptr<PrefabAsset>& asset, Scene& scene,
+                                          std::vector<PrefabIssue>& issues) {
+    PrefabContext ctx;
+    ctx.file = asset->name;
+    ctx.scene = &scene;
+    std::unique_ptr<SceneObject> root;
+    if (const json* rootNode = FindRootNode(*asset, ctx)) {
+        root = BuildNode(asset, *rootNode, scene, ctx, "", 0);
+        if (root) {
+            ctx.root = root.get();
+            for (auto& f : ctx.fixups) f();
+        }
+    }
+    issues.insert(issues.end(), ctx.issues.begin(), ctx.issues.end());
+    return root;
+}
+
+SceneObject* Prefab::Instantiate(const std::shared_ptr<PrefabAsset>& asset, Scene& scene, Transform* parent) {
+    if (!asset) return nullptr;
+    std::vector<PrefabIssue> issues;
+    auto root = Build(asset, scene, issues);
+    if (!issues.empty()) {
+        Log::Error(issues.front().ToString());
+        return nullptr;
+    }
+    if (!root) return nullptr;
+    return scene.Adopt(std::move(root), parent, false);
+}
+
+SceneObject* Prefab::Clone(const SceneObject& original, Scene& scene, Transform* parent) {
+    std::unique_ptr<SceneObject> copy;
+    if (original.PrefabSource() && original.PrefabNode()) {
+        PrefabContext ctx;
+        ctx.file = original.PrefabSource()->name;
+        ctx.scene = &scene;
+        const json& node = *static_cast<const json*>(original.PrefabNode());
+        copy = BuildNode(original.PrefabSource(), node, scene, ctx, "", 0);
+        if (copy) {
+            ctx.root = copy.get();
+            for (auto& f : ctx.fixups) f();
+        }
+        if (!ctx.issues.empty()) Log::Error(ctx.issues.front().ToString());
+    }
+    if (!copy) copy = scene.CreateDetached(original.Name());
+    copy->SetName(original.Name());
+    copy->SetTag(original.Tag());
+    copy->SetLayer(original.Layer());
+    copy->InitActiveSelf(original.ActiveSelf());
+    const Transform* ot = original.GetTransform();
+    copy->GetTransform()->SetLocalPosition(ot->LocalPosition());
+    copy->GetTransform()->SetLocalRotation(ot->LocalRotation());
+    copy->GetTransform()->SetLocalScale(ot->LocalScale());
+    return scene.Adopt(std::move(copy), parent, false);
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/SceneObject.h"
+
+namespace engine {
+
+class Scene;
+
+// A prefab: one object tree in a JSON file, instantiated through the component registry.
+//
+//   {"format": 1, "root": NODE}
+//   NODE = {"name": "Wall", "tag": "NormalWall", "layer": "LevelObj", "active": true,
+//           "position": [x,y,z], "rotation": [pitch,yaw,roll] (degrees), "scale": [x,y,z],
+//           "prefab": "Prefabs/Props/Target"   (optional: start from that prefab's root),
+//           "components": [{"type": "BoxCollider", ...fields}], "children": [NODE, ...]}
+//
+// Every field is optional except "name". Component fields are read by Component::Deserialize through
+// a FieldReader; references to other objects are paths relative to the prefab root ("" = the root).
+struct PrefabAsset {
+    static constexpr int FormatVersion = 1;
+    std::string name;  // resource name, or file path for files outside the data root
+    std::shared_ptr<const nlohmann::json> doc;
+};
+
+// One problem found while reading a prefab: "FILE: node/path: field: problem".
+struct PrefabIssue {
+    std::string file;
+    std::string node;
+    std::string field;
+    std::string problem;
+    std::string ToString() const;
+};
+
+// Collects problems and deferred reference fix-ups while one prefab is built.
+class PrefabContext {
+public:
+    std::string file;
+    std::vector<PrefabIssue> issues;
+    std::vector<std::function<void()>> fixups;
+    SceneObject* root = nullptr;
+    Scene* scene = nullptr;
+    void Report(std::string node, std::string field, std::string problem) {
+        issues.push_back({file, std::move(node), std::move(field), std::move(problem)});
+    }
+    SceneObject* Resolve(std::string_view path) const;
+};
+
+// Reads a component's fields from its JSON object. Absent keys keep the value the field has
+// (the component's default); present keys of the wrong type are reported and ignored.
+class FieldReader {
+public:
+    FieldReader(const nlohmann::json& fields, PrefabContext& ctx, std::string nodePath, std::string component);
+
+    bool Has(std::string_view key) const;
+    const nlohmann::json* Raw(std::string_view key) const;
+
+    void Field(std::string_view key, bool& v);
+    void Field(std::string_view key, int& v);
+    void Field(std::string_view key, uint32_t& v);
+    void Field(std::string_view key, float& v);
+    void Field(std::string_view key, std::string& v);
+    void Field(std::string_view key, Vector2& v);
+    void Field(std::string_view key, Vector3& v);
+    void Field(std::string_view key, Color& v);  // [r,g,b(,a)] or "#RRGGBB(AA)"
+    void Field(std::string_view key, Quaternion& v);  // Euler degrees
+    void Field(std::string_view key, std::vector<float>& v);
+    void Field(std::string_view key, std::vector<int>& v);
+    void Field(std::string_view key, std::vector<Vector3>& v);
+    void Field(std::string_view key, std::vector<std::string>& v);
+    template <class E>
+        requires std::is_enum_v<E>
+    void Field(std::string_view key, E& v) {
+        int i = static_cast<int>(v);
+        Field(key, i);
+        v = static_cast<E>(i);
+    }
+
+    // Reference to an object of this prefab by relative path, resolved after the tree is built.
+    void ObjectRef(std::string_view key, Ref<SceneObject>& ref);
+    void ObjectRefs(std::string_view key, std::vector<Ref<SceneObject>>& refs);
+    // Reference to the first component of type T on the object at the path.
+    template <class T>
+    void ComponentRef(std::string_view key, Ref<T>& ref) {
+        std::string path;
+        if (!ReadPath(key, path)) return;
+        Ref<T>* target = &ref;
+        std::string field(key);
+        PrefabContext* ctx = &_ctx;
+        std::string node = _node;
+        _ctx.fixups.push_back([=] {
+            SceneObject* o = ctx->Resolve(path);
+            T* c = o ? FindComponent<T>(o) : nullptr;
+            if (!c)
+                ctx->Report(node, field, o ? "object \"" + path + "\" has no such component" : "no object at \"" + path + "\"");
+            *target = c;
+        });
+    }
+    template <class T>
+    void ComponentRefs(std::string_view key, std::vector<Ref<T>>& refs) {
+        std::vector<std::string> paths;
+        if (!ReadPaths(key, paths)) return;
+        std::vector<Ref<T>>* target = &refs;
+        std::string field(key);
+        PrefabContext* ctx = &_ctx;
+        std::string node = _node;
+        _ctx.fixups.push_back([=] {
+            target->clear();
+            for (auto& path : paths) {
+                SceneObject* o = ctx->Resolve(path);
+                T* c = o ? FindComponent<T>(o) : nullptr;
+                if (!c)
+                    ctx->Report(node, field, o ? "object \"" + path + "\" has no such component" : "no object at \"" + path + "\"");
+                else
+                    target->push_back(c);
+            }
+        });
+    }
+    // Another prefab referenced by resource name (effect templates, skins); loaded now.
+    void PrefabField(std::string_view key, std::shared_ptr<PrefabAsset>& asset);
+
+    void Report(std::string_view key, std::string problem);
+    const std::string& NodePath() const { return _node; }
+    PrefabContext& Context() { return _ctx; }
+
+private:
+    template <class T>
+    static T* FindComponent(SceneObject* o);
+    bool ReadPath(std::string_view key, std::string& out);
+    bool ReadPaths(std::string_view key, std::vector<std::string>& out);
+
+    const nlohmann::json& _fields;
+    PrefabContext& _ctx;
+    std::string _node;
+    std::string _component;
+};
+
+class Prefab {
+public:
+    // Loads "name" (".json" added) from the data root; null with an error logged on failure.
+    static std::shared_ptr<PrefabAsset> Load(std::string_view name);
+    // Loads a file by path (tools and tests); null with `error` set on failure.
+    static std::shared_ptr<PrefabAsset> LoadFile(const std::string& path, std::string* error);
+    static std::shared_ptr<PrefabAsset> FromJson(std::string name, nlohmann::json doc);
+
+    // Builds the tree, wires references, then puts it under `parent` (null: a root) and wakes it.
+    // On any problem the first is logged ("FILE: node: field: problem") and null is returned.
+    static SceneObject* Instantiate(const std::shared_ptr<PrefabAsset>& asset, Scene& scene, Transform* parent = nullptr);
+    // Builds without adopting and returns every problem; for the level checker.
+    static std::unique_ptr<SceneObject> Build(const std::shared_ptr<PrefabAsset>& asset, Scene& scene,
+                                              std::vector<PrefabIssue>& issues);
+    // A copy of an object made from a prefab (its own tree, current name, active flag and local
+    // transform). Objects not made from a prefab are copied as empty objects with their
+    // transform, name, tag and layer only.
+    static SceneObject* Clone(const SceneObject& original, Scene& scene, Transform* parent);
+};
+
+template <class T>
+T* FieldReader::FindComponent(SceneObject* o) {
+    return o->template GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,401 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+#include <typeinfo>
+
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+Scene* g_active = nullptr;
+
+std::string DescribeComponent(const Component* c) {
+    std::string type = c->TypeName().empty() ? typeid(*c).name() : c->TypeName();
+    std::string path = c->GetGameObject() ? c->GetGameObject()->Path() : "?";
+    return type + " on " + path;
+}
+}  // namespace
+
+Scene::Scene() : _physics(std::make_unique<PhysicsWorld>(this)), _input(std::make_unique<Input>()) {
+    if (!g_active) g_active = this;
+}
+
+Scene::~Scene() {
+    // Tear down with physics still alive so bodies can unregister.
+    _routines.clear();
+    _invokes.clear();
+    _pendingDestroy.clear();
+    _pendingComponentDestroy.clear();
+    _roots.clear();
+    if (g_active == this) g_active = nullptr;
+}
+
+Scene* Scene::Active() { return g_active; }
+void Scene::MakeActive() { g_active = this; }
+
+SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
+    return Adopt(CreateDetached(std::move(name)), parent, false);
+}
+
+std::unique_ptr<SceneObject> Scene::CreateDetached(std::string name) {
+    return std::make_unique<SceneObject>(this, std::move(name));
+}
+
+SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, bool worldPositionStays) {
+    SceneObject* raw = tree.get();
+    Vector3 wp = raw->GetTransform()->LocalPosition();
+    Quaternion wr = raw->GetTransform()->LocalRotation();
+    raw->GetTransform()->_parent = parent;
+    if (parent)
+        parent->_children.push_back(std::move(tree));
+    else
+        _roots.push_back(std::move(tree));
+    if (worldPositionStays) {
+        raw->GetTransform()->SetPosition(wp);
+        raw->GetTransform()->SetRotation(wr);
+    }
+    raw->RefreshActive(parent ? parent->GetGameObject()->ActiveInHierarchy() : true);
+    return raw;
+}
+
+std::unique_ptr<SceneObject> Scene::DetachFromParent(SceneObject* obj) {
+    auto& list = obj->GetTransform()->Parent() ? obj->GetTransform()->Parent()->_children : _roots;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == obj) {
+            std::unique_ptr<SceneObject> out = std::move(*it);
+            list.erase(it);
+            out->GetTransform()->_parent = nullptr;
+            return out;
+        }
+    return nullptr;
+}
+
+void Scene::MarkDestroyed(SceneObject* obj) {
+    obj->_destroying = true;
+    for (auto& c : obj->_components) c->Invalidate();
+    for (auto& child : obj->GetTransform()->_children) MarkDestroyed(child.get());
+    obj->Invalidate();
+}
+
+void Scene::Destroy(SceneObject* obj, float delay) {
+    if (!obj || !obj->IsAlive() || obj->_destroying) return;
+    if (delay > 0.0f) {
+        _delayedDestroys.push_back({obj, _clock.TimeExact() + delay});
+        return;
+    }
+    // Disable hooks run now, while handles still resolve; then the subtree leaves the hierarchy.
+    if (obj->ActiveInHierarchy()) {
+        obj->_activeSelf = false;
+        obj->RefreshActive(false);
+    }
+    StopRoutinesUnder(obj);
+    MarkDestroyed(obj);
+    auto owned = DetachFromParent(obj);
+    if (owned) _pendingDestroy.push_back(std::move(owned));
+}
+
+void Scene::StopRoutinesUnder(SceneObject* obj) {
+    for (auto& c : obj->_components)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            StopRoutines(b);
+            CancelInvoke(b, nullptr);
+        }
+    for (auto& child : obj->GetTransform()->_children) StopRoutinesUnder(child.get());
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || !c->IsAlive()) return;
+    SceneObject* owner = c->GetGameObject();
+    if (c->_enabledCalled) DisableComponent(c);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        StopRoutines(b);
+        CancelInvoke(b, nullptr);
+    }
+    c->Invalidate();
+    auto& list = owner->_components;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == c) {
+            _pendingComponentDestroy.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (auto& r : _roots) {
+        if (r->Name() != rootName || !r->ActiveInHierarchy()) continue;
+        if (slash == std::string_view::npos) return r.get();
+        Transform* t = r->GetTransform()->Find(path.substr(slash + 1));
+        if (t && t->GetGameObject()->ActiveInHierarchy()) return t->GetGameObject();
+    }
+    return nullptr;
+}
+
+void Scene::SafeCall(Component* c, const char* hook, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Errorf("{} threw in {}: {}", DescribeComponent(c), hook, e.what());
+    } catch (...) {
+        Log::Errorf("{} threw in {}: unknown exception", DescribeComponent(c), hook);
+    }
+}
+
+void Scene::WakeComponent(Component* c) {
+    if (c->_awoken) return;
+    c->_awoken = true;
+    SafeCall(c, "Awake", [c] { c->Awake(); });
+}
+
+void Scene::EnableComponent(Component* c) {
+    if (c->_enabledCalled || !c->IsAlive()) return;
+    c->_enabledCalled = true;
+    SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
+}
+
+void Scene::DisableComponent(Component* c) {
+    if (!c->_enabledCalled) return;
+    c->_enabledCalled = false;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutines(b);
+    SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+void Scene::CollectActive(std::vector<Ref<Component>>& out) const {
+    out.clear();
+    ForEachActiveComponent([&out](Component* c) { out.emplace_back(c); });
+}
+
+void Scene::ForEachActiveComponent(const std::function<void(Component*)>& fn) const {
+    std::vector<const SceneObject*> stack;
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->ActiveInHierarchy()) continue;
+        for (auto& c : o->_components)
+            if (c->IsAlive()) fn(c.get());
+        const auto& kids = o->GetTransform()->_children;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+void Scene::RunStarts() {
+    std::vector<Ref<Component>> list;
+    CollectActive(list);
+    for (auto& r : list) {
+        Component* c = r.Get();
+        if (!c || c->_started || !c->IsActiveAndEnabled()) continue;
+        c->_started = true;
+        SafeCall(c, "Start", [c] { c->Start(); });
+    }
+}
+
+void Scene::RunHook(void (Component::*hook)(), const char* name) {
+    std::vector<Ref<Component>> list;
+    CollectActive(list);
+    for (auto& r : list) {
+        Component* c = r.Get();
+        if (!c || !c->_started || !c->IsActiveAndEnabled()) continue;
+        SafeCall(c, name, [c, hook] { (c->*hook)(); });
+    }
+}
+
+void Scene::Step(double dt) {
+    _clock.BeginFrame(dt);
+    RunStarts();
+    if (!_clock.Paused()) {
+        while (_clock.NextFixedStep()) {
+            RunHook(&Component::FixedUpdate, "FixedUpdate");
+            _physics->Step(_clock.FixedDeltaTime());
+            _physics->DispatchEvents();
+        }
+    }
+    RunStarts();
+    RunHook(&Component::Update, "Update");
+    RunRoutinesAndInvokes();
+    RunHook(&Component::LateUpdate, "LateUpdate");
+}
+
+void Scene::EndFrame() {
+    double now = _clock.TimeExact();
+    for (size_t i = 0; i < _delayedDestroys.size();) {
+        if (_delayedDestroys[i].due <= now + 1e-9) {
+            Ref<SceneObject> obj = _delayedDestroys[i].obj;
+            _delayedDestroys.erase(_delayedDestroys.begin() + static_cast<long>(i));
+            if (obj) Destroy(obj.Get());
+        } else {
+            ++i;
+        }
+    }
+    // Destroy hooks may destroy more; loop until nothing is pending.
+    while (!_pendingDestroy.empty() || !_pendingComponentDestroy.empty()) {
+        auto objs = std::move(_pendingDestroy);
+        _pendingDestroy.clear();
+        auto comps = std::move(_pendingComponentDestroy);
+        _pendingComponentDestroy.clear();
+        for (auto& c : comps) {
+            Component* raw = c.get();
+            if (raw->_awoken) SafeCall(raw, "OnDestroy", [raw] { raw->OnDestroy(); });
+        }
+        comps.clear();
+        for (auto& o : objs) DestroyTree(std::move(o));
+    }
+}
+
+void Scene::DestroyTree(std::unique_ptr<SceneObject> obj) {
+    // Destroy hooks run children first, then the object's own components.
+    for (auto& child : obj->GetTransform()->_children) {
+        std::unique_ptr<SceneObject> owned = std::move(child);
+        DestroyTree(std::move(owned));
+    }
+    obj->GetTransform()->_children.clear();
+    for (auto& c : obj->_components) {
+        Component* raw = c.get();
+        if (raw->_awoken) SafeCall(raw, "OnDestroy", [raw] { raw->OnDestroy(); });
+    }
+    obj.reset();
+}
+
+void Scene::SetPaused(bool paused) {
+    if (_clock.Paused() == paused) return;
+    _clock.SetPaused(paused);
+    std::vector<Ref<Component>> list;
+    CollectActive(list);
+    for (auto& r : list)
+        if (Component* c = r.Get()) SafeCall(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+}
+
+void Scene::Quit() {
+    std::vector<Ref<Component>> list;
+    CollectActive(list);
+    for (auto& r : list)
+        if (Component* c = r.Get()) SafeCall(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+}
+
+// ---- routines and delayed calls ----
+
+uint64_t Scene::StartRoutine(Behaviour* owner, Routine r) {
+    Routine::Handle h = r.Release();
+    if (!h) return 0;
+    if (!owner || !owner->GetGameObject() || !owner->GetGameObject()->ActiveInHierarchy()) {
+        h.destroy();
+        return 0;
+    }
+    uint64_t id = _nextRoutineId++;
+    _routines.push_back({id, owner, h});
+    // Run synchronously up to the first wait. The entry may move while it runs (a nested start).
+    RoutineEntry e = _routines.back();
+    ResumeRoutine(e);
+    if (e.handle.done()) {
+        StopRoutine(id);
+    }
+    return id;
+}
+
+void Scene::ResumeRoutine(RoutineEntry& e) {
+    auto& p = e.handle.promise();
+    p.nowTime = _clock.TimeExact();
+    p.nowFrame = _clock.FrameCount();
+    p.wait = Routine::promise_type::EWait::None;
+    e.handle.resume();
+    if (p.error) {
+        Behaviour* b = e.owner.Get();
+        try {
+            std::rethrow_exception(p.error);
+        } catch (const std::exception& ex) {
+            Log::Errorf("routine of {} failed: {}", b ? DescribeComponent(b) : std::string("?"), ex.what());
+        } catch (...) {
+            Log::Error("routine failed: unknown exception");
+        }
+        p.error = nullptr;
+    }
+}
+
+void Scene::StopRoutine(uint64_t id) {
+    for (auto it = _routines.begin(); it != _routines.end(); ++it)
+        if (it->id == id) {
+            Routine::Handle h = it->handle;
+            _routines.erase(it);
+            h.destroy();
+            return;
+        }
+}
+
+void Scene::StopRoutines(const Behaviour* owner) {
+    for (size_t i = 0; i < _routines.size();) {
+        Behaviour* b = _routines[i].owner.Get();
+        if (b == owner || (!b && owner == nullptr)) {
+            Routine::Handle h = _routines[i].handle;
+            _routines.erase(_routines.begin() + static_cast<long>(i));
+            h.destroy();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Scene::AddInvoke(Behaviour* owner, Behaviour::Method m, float delay) {
+    _invokes.push_back({owner, std::move(m), _clock.TimeExact() + std::max(0.0f, delay)});
+}
+
+void Scene::CancelInvoke(const Behaviour* owner, const Behaviour::Method* m) {
+    std::erase_if(_invokes, [&](const InvokeEntry& e) { return e.owner.Get() == owner && (!m || e.method == *m); });
+}
+
+bool Scene::IsInvoking(const Behaviour* owner, const Behaviour::Method* m) const {
+    return std::any_of(_invokes.begin(), _invokes.end(),
+                       [&](const InvokeEntry& e) { return e.owner.Get() == owner && (!m || e.method == *m); });
+}
+
+void Scene::RunRoutinesAndInvokes() {
+    double now = _clock.TimeExact();
+    uint64_t frame = _clock.FrameCount();
+    // Routines: walk by id so that starts and stops during a resume are safe.
+    std::vector<uint64_t> ids;
+    ids.reserve(_routines.size());
+    for (auto& r : _routines) ids.push_back(r.id);
+    for (uint64_t id : ids) {
+        auto it = std::find_if(_routines.begin(), _routines.end(), [id](const RoutineEntry& r) { return r.id == id; });
+        if (it == _routines.end()) continue;
+        Behaviour* owner = it->owner.Get();
+        if (!owner || !owner->GetGameObject()->ActiveInHierarchy()) {
+            StopRoutine(id);
+            continue;
+        }
+        auto& p = it->handle.promise();
+        bool due = false;
+        switch (p.wait) {
+            case Routine::promise_type::EWait::None: due = true; break;
+            case Routine::promise_type::EWait::Seconds: due = p.untilTime <= now + 1e-9; break;
+            case Routine::promise_type::EWait::Frames: due = p.untilFrame <= frame; break;
+            case Routine::promise_type::EWait::Until: due = !p.condition || p.condition(); break;
+        }
+        if (!due) continue;
+        RoutineEntry e = *it;
+        ResumeRoutine(e);
+        if (e.handle.done()) StopRoutine(id);
+    }
+    // Delayed calls, in order of scheduling; those added while running wait for the next frame.
+    size_t n = _invokes.size();
+    for (size_t i = 0; i < n && i < _invokes.size();) {
+        if (_invokes[i].due <= now + 1e-9) {
+            InvokeEntry e = std::move(_invokes[i]);
+            _invokes.erase(_invokes.begin() + static_cast<long>(i));
+            --n;
+            Behaviour* b = e.owner.Get();
+            if (b) SafeCall(b, "delayed call", [&e] { e.method(); });
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace engine

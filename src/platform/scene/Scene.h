@@ -1,0 +1,152 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Delegate.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameClock.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Input;
+
+// The scene: owns the root objects, the game clock, the physics world and touch input, and runs the
+// frame. One scene is active at a time (Scene::Active()), which is what static lookups search.
+//
+// Order of one frame, Step(dt):
+//   1. the clock advances (not while paused);
+//   2. Start of every component that has not started yet;
+//   3. each due fixed step: FixedUpdate hooks, one physics step, then collision and trigger
+//      callbacks of that step;
+//   4. Start of components added since (2), then Update hooks;
+//   5. routines and delayed calls that are due, in the order they were started;
+//   6. LateUpdate hooks.
+// The runner then renders and calls EndFrame(), which destroys what was destroyed this frame.
+// Input is polled by the runner before Step. Hooks visit objects depth-first in hierarchy order.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* Active();
+    void MakeActive();
+
+    GameClock& Clock() { return _clock; }
+    const GameClock& Clock() const { return _clock; }
+    PhysicsWorld& Physics() { return *_physics; }
+    Input& GetInput() { return *_input; }
+
+    // A new active object under `parent` (null: a root), awake at once.
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // A new object outside the scene; nothing wakes until it is adopted.
+    std::unique_ptr<SceneObject> CreateDetached(std::string name);
+    // Puts a detached tree into the scene under `parent` (null: a root) and wakes what is active.
+    SceneObject* Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, bool worldPositionStays = false);
+
+    // Destroys at the end of this frame, or `delay` seconds of game time later. Handles test false
+    // and hooks stop at once (a delayed destroy takes effect when it is due).
+    void Destroy(SceneObject* obj, float delay = 0.0f);
+    void Destroy(Component* c);
+
+    // "/Root/Child" from the scene roots; "Name" finds a root by name. Active objects only.
+    SceneObject* Find(std::string_view path) const;
+    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
+
+    // First component of type T on an active object, depth-first over the roots.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& r : _roots)
+            if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& r : _roots) {
+            auto v = r->GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), v.begin(), v.end());
+        }
+        return out;
+    }
+    // Every live component of every object in the scene that is active in the hierarchy.
+    void ForEachActiveComponent(const std::function<void(Component*)>& fn) const;
+
+    // Runs one frame of `dt` seconds (see the order above).
+    void Step(double dt);
+    // Destroys what is due; call after rendering.
+    void EndFrame();
+    // App pause (focus loss, minimise): the clock stops and every component hears about it.
+    void SetPaused(bool paused);
+    bool Paused() const { return _clock.Paused(); }
+    // App quit: every component's OnApplicationQuit.
+    void Quit();
+    bool QuitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+
+    // Calls `fn` on a component's hook, catching and logging what it throws.
+    void SafeCall(Component* c, const char* hook, const std::function<void()>& fn);
+
+    // Routines and delayed calls (used through Behaviour).
+    uint64_t StartRoutine(Behaviour* owner, Routine r);
+    void StopRoutine(uint64_t id);
+    void StopRoutines(const Behaviour* owner);
+    void AddInvoke(Behaviour* owner, Behaviour::Method m, float delay);
+    void CancelInvoke(const Behaviour* owner, const Behaviour::Method* m);
+    bool IsInvoking(const Behaviour* owner, const Behaviour::Method* m) const;
+    size_t RoutineCount() const { return _routines.size(); }
+
+    // Internal: lifecycle plumbing called by SceneObject.
+    void WakeComponent(Component* c);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+
+private:
+    struct RoutineEntry {
+        uint64_t id;
+        Ref<Behaviour> owner;
+        Routine::Handle handle;
+    };
+    struct InvokeEntry {
+        Ref<Behaviour> owner;
+        Behaviour::Method method;
+        double due;
+    };
+    struct DelayedDestroy {
+        Ref<SceneObject> obj;
+        double due;
+    };
+
+    void RunStarts();
+    void RunHook(void (Component::*hook)(), const char* name);
+    void CollectActive(std::vector<Ref<Component>>& out) const;
+    void ResumeRoutine(RoutineEntry& e);
+    void RunRoutinesAndInvokes();
+    void StopRoutinesUnder(SceneObject* obj);
+    void DestroyTree(std::unique_ptr<SceneObject> obj);
+    void MarkDestroyed(SceneObject* obj);
+    std::unique_ptr<SceneObject> DetachFromParent(SceneObject* obj);
+
+    GameClock _clock;
+    std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<Input> _input;
+    std::vector<std::unique_ptr<SceneObject>> _roots;
+    std::vector<std::unique_ptr<SceneObject>> _pendingDestroy;
+    std::vector<std::unique_ptr<Component>> _pendingComponentDestroy;
+    std::vector<DelayedDestroy> _delayedDestroys;
+    std::vector<RoutineEntry> _routines;
+    std::vector<InvokeEntry> _invokes;
+    uint64_t _nextRoutineId = 1;
+    bool _quitRequested = false;
+    friend class Transform;
+    friend class SceneObject;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "platform/scene/SceneObject.h"
+
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+SceneObject::SceneObject(Scene* scene, std::string name) : _scene(scene), _name(std::move(name)), _transform(this) {}
+
+SceneObject::~SceneObject() {
+    // Children first, then components, so that no component outlives its object's subtree.
+    _transform._children.clear();
+    _components.clear();
+}
+
+Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, std::string typeName) {
+    Component* raw = c.get();
+    raw->_owner = this;
+    if (!typeName.empty()) raw->_typeName = std::move(typeName);
+    _components.push_back(std::move(c));
+    if (_activeInHierarchy && !_destroying) {
+        _scene->WakeComponent(raw);
+        if (raw->IsAlive() && raw->_enabled && _activeInHierarchy) _scene->EnableComponent(raw);
+    }
+    return raw;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    Transform* p = _transform.Parent();
+    bool parentActive = p ? p->GetGameObject()->ActiveInHierarchy() : IsAttached();
+    RefreshActive(parentActive);
+}
+
+bool SceneObject::IsAttached() const {
+    const SceneObject* o = this;
+    while (o->_transform.Parent()) o = o->_transform.Parent()->GetGameObject();
+    for (auto& r : _scene->Roots())
+        if (r.get() == o) return true;
+    return false;
+}
+
+void SceneObject::RefreshActive(bool parentActive) {
+    bool now = parentActive && _activeSelf && !_destroying;
+    bool was = _activeInHierarchy;
+    if (now == was) {
+        // Children may still change if they were attached under a different state.
+        for (size_t i = 0; i < _transform.ChildCount(); ++i) _transform.GetChild(i)->GetGameObject()->RefreshActive(now);
+        return;
+    }
+    _activeInHierarchy = now;
+    if (now) {
+        // Wake and enable this object's components, then the children's: parents wake first.
+        for (size_t i = 0; i < _components.size(); ++i) {
+            Component* c = _components[i].get();
+            if (!c->IsAlive()) continue;
+            _scene->WakeComponent(c);
+            if (c->IsAlive() && c->_enabled && _activeInHierarchy) _scene->EnableComponent(c);
+            if (!_activeInHierarchy) return;  // a hook deactivated us again
+        }
+    } else {
+        for (size_t i = 0; i < _components.size(); ++i) {
+            Component* c = _components[i].get();
+            if (c->IsAlive()) _scene->DisableComponent(c);
+        }
+    }
+    for (size_t i = 0; i < _transform.ChildCount(); ++i)
+        _transform.GetChild(i)->GetGameObject()->RefreshActive(_activeInHierarchy);
+}
+
+std::string SceneObject::Path() const {
+    std::string p = "/" + _name;
+    for (const Transform* t = _transform.Parent(); t; t = t->Parent()) p = "/" + t->GetGameObject()->Name() + p;
+    return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+// Every scene object has exactly one Transform (it is part of the object, not a component).
+// World values are computed from the chain of parents on demand.
+class Transform {
+public:
+    explicit Transform(SceneObject* owner) : _owner(owner) {}
+
+    SceneObject* GetGameObject() const { return _owner; }
+
+    Transform* Parent() const { return _parent; }
+    // Re-parents; `worldPositionStays` keeps the world pose. Null parent makes it a scene root.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const { return _children.size(); }
+    Transform* GetChild(size_t i) const;
+    // Adds a child to a tree that is still being built outside the scene (no hooks run).
+    void AttachBuiltChild(std::unique_ptr<SceneObject> child);
+    // Child by name, or a relative path "a/b/c" of names.
+    Transform* Find(std::string_view path) const;
+    size_t SiblingIndex() const;
+    Transform* Root();
+
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p);
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion q);
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s);
+    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 p);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    void LookAt(Vector3 worldTarget, Vector3 up = Vector3::Up());
+    void Translate(Vector3 worldDelta) { SetPosition(Position() + worldDelta); }
+    void Rotate(Vector3 eulerDegrees);  // about local axes
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return Rotation().Inverse() * world; }
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* _owner;
+    Transform* _parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> _children;
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale = Vector3::One();
+};
+
+}  // namespace engine
