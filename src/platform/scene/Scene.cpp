@@ -13,6 +13,9 @@ namespace engine {
 
 namespace {
 Scene* g_active = nullptr;
+// Due times are computed from float delays; this keeps a wait of exactly k frames from slipping a
+// frame through rounding (far below one frame at any rate).
+constexpr double kTimeEpsilon = 1e-6;
 
 std::string DescribeComponent(const Component* c) {
     std::string type = c->TypeName().empty() ? typeid(*c).name() : c->TypeName();
@@ -227,7 +230,7 @@ void Scene::Step(double dt) {
 void Scene::EndFrame() {
     double now = _clock.TimeExact();
     for (size_t i = 0; i < _delayedDestroys.size();) {
-        if (_delayedDestroys[i].due <= now + 1e-9) {
+        if (_delayedDestroys[i].due <= now + kTimeEpsilon) {
             Ref<SceneObject> obj = _delayedDestroys[i].obj;
             _delayedDestroys.erase(_delayedDestroys.begin() + static_cast<long>(i));
             if (obj) Destroy(obj.Get());
@@ -374,7 +377,7 @@ void Scene::RunRoutinesAndInvokes() {
         bool due = false;
         switch (p.wait) {
             case Routine::promise_type::EWait::None: due = true; break;
-            case Routine::promise_type::EWait::Seconds: due = p.untilTime <= now + 1e-9; break;
+            case Routine::promise_type::EWait::Seconds: due = p.untilTime <= now + kTimeEpsilon; break;
             case Routine::promise_type::EWait::Frames: due = p.untilFrame <= frame; break;
             case Routine::promise_type::EWait::Until: due = !p.condition || p.condition(); break;
         }
@@ -386,7 +389,7 @@ void Scene::RunRoutinesAndInvokes() {
     // Delayed calls, in order of scheduling; those added while running wait for the next frame.
     size_t n = _invokes.size();
     for (size_t i = 0; i < n && i < _invokes.size();) {
-        if (_invokes[i].due <= now + 1e-9) {
+        if (_invokes[i].due <= now + kTimeEpsilon) {
             InvokeEntry e = std::move(_invokes[i]);
             _invokes.erase(_invokes.begin() + static_cast<long>(i));
             --n;
