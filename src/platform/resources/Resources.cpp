@@ -120,6 +120,18 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view name)
 
 void Resources::ClearCache() { State().jsonCache.clear(); }
 
+void Resources::UnloadUnusedAssets() {
+    auto& cache = State().jsonCache;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second.use_count() == 1)
+            it = cache.erase(it);
+        else
+            ++it;
+    }
+}
+
+size_t Resources::CachedCount() { return State().jsonCache.size(); }
+
 struct Resources::JsonRequest::Shared {
     std::future<std::pair<std::shared_ptr<const nlohmann::json>, std::string>> future;
 };

@@ -34,6 +34,9 @@ public:
     // Parsed JSON ("name" or "name.json"), cached per name; null on failure, error logged.
     static std::shared_ptr<const nlohmann::json> LoadJson(std::string_view name);
     static void ClearCache();
+    // Drops cached documents that nothing outside the cache holds any more.
+    static void UnloadUnusedAssets();
+    static size_t CachedCount();
 
     // Asynchronous JSON load: the file is read and parsed on a worker thread; the result is handed
     // over on the main thread when the request is polled (IsDone) — a routine can co_await it.

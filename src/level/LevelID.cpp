@@ -1,0 +1,38 @@
+#include "level/LevelID.h"
+
+#include <fmt/format.h>
+
+#include "foundation/Const.h"
+
+namespace GameLogic {
+
+LevelID LevelID::GetNextID() const {
+    if (SecID > 4) return {FirID + 1, 1};
+    return {FirID, SecID + 1};
+}
+
+LevelID LevelID::AddSec() {
+    if (SecID >= Const::SmallLvCountPerLv) {
+        FirID += 1;
+        SecID = 1;
+    } else {
+        SecID += 1;
+    }
+    return *this;
+}
+
+LevelID LevelID::BackToSec1() {
+    SecID = 1;
+    return *this;
+}
+
+std::string LevelID::ToString() const { return fmt::format("{}-{}", FirID, SecID); }
+
+int32_t LevelID::GetHashCode() const {
+    // Wrap-around arithmetic done in unsigned to stay well defined.
+    uint32_t h = static_cast<uint32_t>(FirID) * static_cast<uint32_t>(-1521134295) + static_cast<uint32_t>(SecID) +
+                 327532530u;
+    return static_cast<int32_t>(h);
+}
+
+}  // namespace GameLogic

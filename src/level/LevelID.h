@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace GameLogic {
+
+// A level as (group, sub-level 1..5). Copied by value; also the key of the level-template cache.
+struct LevelID {
+    static constexpr const char* TostringFmt = "{0}-{1}";
+
+    int FirID = 0;  // group number; the HUD shows FirID + 1
+    int SecID = 0;  // sub-level within the group, 1..5
+
+    LevelID() = default;
+    LevelID(int f, int s) : FirID(f), SecID(s) {}
+
+    void SetID(int f, int s) {
+        FirID = f;
+        SecID = s;
+    }
+    // The identifier after this one; this value is unchanged.
+    LevelID GetNextID() const;
+    // Steps this value to the next identifier and returns it.
+    LevelID AddSec();
+    LevelID BackToSec1();
+    // "3-2" for group 3 sub-level 2.
+    std::string ToString() const;
+    int32_t GetHashCode() const;
+
+    bool operator==(const LevelID& o) const { return FirID == o.FirID && SecID == o.SecID; }
+    bool operator!=(const LevelID& o) const { return !(*this == o); }
+};
+
+}  // namespace GameLogic
+
+template <>
+struct std::hash<GameLogic::LevelID> {
+    size_t operator()(const GameLogic::LevelID& id) const noexcept { return static_cast<size_t>(id.GetHashCode()); }
+};

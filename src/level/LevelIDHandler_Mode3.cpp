@@ -1,0 +1,34 @@
+#include "level/LevelIDHandler_Mode3.h"
+
+#include "foundation/ConfigManger.h"
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace GameLogic {
+
+void LevelIDHandler_Mode3::Initialize() {
+    auto* store = engine::KeyValueStore::Current();
+    int levelCount = ConfigManger::Instance().GameParam()->LevelCount;
+    lMax = store->GetInt(key_localMaxLv, levelCount);
+    lvOffset = store->GetInt(key_lvOffset, 0);
+    configMax = levelCount;
+}
+
+LevelID LevelIDHandler_Mode3::GetLvSourceID(LevelID id) {
+    auto* store = engine::KeyValueStore::Current();
+    if (configMax != lMax) {
+        if (configMax < lMax) {
+            engine::Log::Error("更新后，关卡比之前少了");
+        } else if (id.FirID + lvOffset > lMax) {
+            lvOffset = lMax - id.FirID;
+            store->SetInt(key_lvOffset, lvOffset);
+        }
+        lMax = configMax;
+        store->SetInt(key_localMaxLv, lMax);
+    }
+    // A zero or negative count would divide by zero; the table check refuses it, this is the last guard.
+    if (lMax <= 0) return {0, id.SecID};
+    return {(id.FirID + lvOffset) % lMax, id.SecID};
+}
+
+}  // namespace GameLogic

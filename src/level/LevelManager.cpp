@@ -1,0 +1,282 @@
+#include "level/LevelManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "ball/ControlPlayer.h"
+#include "ball/FightCamera.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/Const.h"
+#include "level/Game.h"
+#include "level/LevelDataMono.h"
+#include "level/LevelIDHandler_Mode3.h"
+#include "level/LevelPreLoadHandler.h"
+#include "objects/LevelTarget.h"
+#include "platform/log/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Prefab.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace GameLogic {
+
+ENGINE_REGISTER_COMPONENT(LevelManager);
+
+namespace {
+template <class T>
+bool Contains(const std::vector<engine::Ref<T>>& list, T* item) {
+    return std::any_of(list.begin(), list.end(), [item](const engine::Ref<T>& r) { return r.Get() == item; });
+}
+template <class T>
+void RemoveFirst(std::vector<engine::Ref<T>>& list, T* item) {
+    auto it = std::find_if(list.begin(), list.end(), [item](const engine::Ref<T>& r) { return r.Get() == item; });
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+void LevelManager::Deserialize(engine::FieldReader& r) {
+    MonoSingleton<LevelManager>::Deserialize(r);
+    r.Field("UseThisLvID", UseThisLvID);
+    if (const auto* j = r.Raw("LevelID")) {
+        if (j->is_array() && j->size() == 2 && (*j)[0].is_number_integer() && (*j)[1].is_number_integer())
+            LevelID = {(*j)[0].get<int>(), (*j)[1].get<int>()};
+        else
+            r.Report("LevelID", "expected [group, sub-level]");
+    }
+}
+
+void LevelManager::SetLevelState(ELevelState s) {
+    _levelState = s;
+    OnLevelStateChange.Invoke(s);
+}
+
+void LevelManager::SetCurLevel(::GameLogic::LevelID id) {
+    _curLevel = id;
+    engine::KeyValueStore::Current()->SetInt(Const::PlayerPrefsKey::Level_Mode3, id.FirID);
+}
+
+std::vector<Bomb*> LevelManager::LevelBombs() const {
+    auto* c = _levelRootControl.Get();
+    return c ? c->Bombs() : std::vector<Bomb*>{};
+}
+
+std::vector<LevelDiamond*> LevelManager::SmallLevelDiamonds() const {
+    auto* c = _levelRootControl.Get();
+    return c ? c->Diamonds() : std::vector<LevelDiamond*>{};
+}
+
+void LevelManager::Initialize() {
+    _player = ControlPlayer::Instance();
+    _levelIDHandler = std::make_unique<LevelIDHandler_Mode3>();
+    _levelIDHandler->Initialize();
+    LevelPreLoadHandler::Instance()->Initialize();
+    int minLevel = ConfigManger::Instance().GameParam()->MinLevel;
+    _curLevel = {engine::KeyValueStore::Current()->GetInt(Const::PlayerPrefsKey::Level_Mode3, minLevel), 1};
+    SetLevelState(ELevelState::None);
+}
+
+void LevelManager::LoadLevel(bool immediately) {
+    if (UseThisLvID) {
+        _curLvSourceID = LevelID;
+    } else {
+        _curLvSourceID = _levelIDHandler->GetLvSourceID(_curLevel);
+        _levelIDHandler->SaveLastLvSourceID(_curLvSourceID);
+    }
+    ClearDatas();
+
+    engine::SceneObject* root = nullptr;
+    if (_nextLvObj && CurLevel() == _nextLvID) {
+        root = _nextLvObj.Get();
+        _nextLvObj.Reset();
+    } else {
+        root = LevelPreLoadHandler::Instance()->GetLvBySourceID(_curLvSourceID);
+    }
+    if (!root)
+        throw std::runtime_error("level " + _curLvSourceID.ToString() + " could not be loaded from \"" +
+                                 LevelPreLoadHandler::GetLvPath(_curLvSourceID) + "\"");
+    _levelRoot = root;
+    engine::Vector3 pos = immediately ? engine::Vector3::Zero()
+                                      : _curLvRootPos + engine::Vector3::Forward() * Const::LevelObjDistance;
+    root->GetTransform()->SetPosition(pos);
+    _curLvRootPos = root->GetTransform()->Position();
+    _levelRootControl = root->GetComponent<Config::LevelDataMono>();
+    if (!_levelRootControl)
+        throw std::runtime_error("level root \"" + root->Name() + "\" has no LevelDataMono component");
+    engine::Transform* start = root->GetTransform()->Find("OriginalPosition");
+    if (!start) throw std::runtime_error("level root \"" + root->Name() + "\" has no child \"OriginalPosition\"");
+    _player->SetOriginalPos(start->Position());
+    FightCamera::Instance()->MoveForward(root->GetTransform(), immediately);
+}
+
+void LevelManager::StartLevel(float timer) {
+    // The skin offer (the first start of a run never offers) comes with the skin shop.
+    showADSkin = true;
+    _player->SetLife(IsDiamondLevel(CurLevel()) ? 1 : ConfigManger::Instance().GameParam()->PlayerDefaultLife);
+    _lvStartDiamond = 0;
+    if (timer > 0.0f) {
+        StartRoutine(DelayStartLevel(timer));
+    } else if (timer < -1.0f) {
+        SetLevelState(ELevelState::Playing);
+        StartNextBall();
+    } else {
+        StartRoutine(DelayStartLevel());
+    }
+}
+
+engine::Routine LevelManager::DelayStartLevel(float timer) {
+    co_await engine::WaitForSeconds{timer};
+    SetLevelState(ELevelState::Playing);
+    StartNextBall();
+}
+
+engine::Routine LevelManager::DelayStartLevel() {
+    co_await engine::WaitFrames{1};
+    SetLevelState(ELevelState::Playing);
+    StartNextBall();
+}
+
+void LevelManager::StartNextBall() {
+    int life = _player->Life();
+    _player->SetToOriginalPos();
+    if (life <= 0) {
+        LevelFailed();
+        return;
+    }
+    _player->ReActiveControl();
+    _player->SetLife(_player->Life() - 1);
+    OnNewBall.Invoke();
+}
+
+void LevelManager::Update() {
+    if (_levelState != ELevelState::Playing) return;
+    for (auto& t : LevelTargets)
+        if (t && t->IsHitting) return;
+    if (_player && _player->StopMove()) StartNextBall();
+}
+
+bool LevelManager::ResetToNextBall() {
+    if (_levelState != ELevelState::Playing) return false;
+    StartNextBall();
+    return true;
+}
+
+void LevelManager::TargetBeenHit(LevelTarget* target) {
+    if (_levelState != ELevelState::Playing) return;
+    if (Contains(_hitTargetList, target)) {
+        engine::Log::Warning("TargetBeenHit no such target");
+        return;
+    }
+    _hitTargetList.emplace_back(target);
+    _hitTargetCount += 1;
+    OnTargetBeenHit.Invoke(_hitTargetCount);
+    if (_hitTargetList.size() >= LevelTargets.size()) LevelComplete();
+}
+
+void LevelManager::RegisterTarget(LevelTarget* target) {
+    if (Contains(LevelTargets, target)) {
+        engine::Log::Warning("Register Same Target!");
+        return;
+    }
+    LevelTargets.emplace_back(target);
+}
+
+void LevelManager::UnregisterTarget(LevelTarget* target) {
+    RemoveFirst(_hitTargetList, target);
+    RemoveFirst(LevelTargets, target);
+}
+
+void LevelManager::LevelComplete() {
+    if (_levelState != ELevelState::Playing) return;
+    LevelSucceed(2.5f);
+    StartRoutine(DelayCompleteToNext());
+}
+
+engine::Routine LevelManager::DelayCompleteToNext() {
+    co_await engine::WaitForSeconds{3.0f};
+    ToNextLevel(false);
+}
+
+void LevelManager::LevelSucceed(float timer) {
+    if (CurLevel().SecID == 5) LevelPreLoadHandler::Instance()->ClearCurLvObj(CurLevel().FirID);
+    SetLevelState(ELevelState::Succeed);
+    OnLevelCompleted.Invoke(CurLevel());
+    StartInstantiateNext(timer);
+}
+
+void LevelManager::StartInstantiateNext(float timer) {
+    _nextLvID = CurLevel().GetNextID();
+    _nextSourceID = _levelIDHandler->GetLvSourceID(_nextLvID);
+    StartRoutine(InstantiateNext(timer));
+}
+
+engine::Routine LevelManager::InstantiateNext(float timer) {
+    if (timer > 0.0f)
+        co_await engine::WaitForSeconds{timer};
+    else
+        co_await engine::WaitFrames{2};
+    // A level parked earlier and never used is replaced; it would otherwise stay out of view forever.
+    if (auto* old = _nextLvObj.Get()) GetGameObject()->GetScene()->Destroy(old);
+    engine::SceneObject* next = LevelPreLoadHandler::Instance()->GetLvBySourceID(_nextSourceID);
+    _nextLvObj = next;
+    if (next) next->GetTransform()->SetPosition({100.0f, 0.0f, 0.0f});
+}
+
+void LevelManager::LevelFailed() {
+    if (_levelState != ELevelState::Playing) return;
+    if (IsDiamondLevel(CurLevel())) {
+        LevelSucceed(0.0f);
+        Game::Instance()->WinStage(_lvStartDiamond);
+        return;
+    }
+    SetLevelState(ELevelState::Fail);
+    Game::Instance()->GameOver();
+    OnLevelFailed.Invoke(CurLevel());
+}
+
+void LevelManager::Revive() {
+    _player->SetLife(ConfigManger::Instance().GameParam()->PlayerReviveLife);
+    SetLevelState(ELevelState::Playing);
+    StartNextBall();
+}
+
+void LevelManager::ToNextLevel(bool /*immediately*/) {
+    bool cut = CurLevel().SecID == 5;
+    DestroyLevelRoot(cut);
+    // The progress is written only once the next level has loaded, so a failed load never loses it.
+    _curLevel = CurLevel().GetNextID();
+    LoadLevel(cut);
+    SetCurLevel(_curLevel);
+    StartLevel(cut ? 0.0f : Const::CrossLvTimer);
+}
+
+void LevelManager::SkipLevel() {
+    SetLevelState(ELevelState::None);
+    _levelIDHandler->SkipLv(CurLevel());
+    DestroyLevelRoot(true);
+    _curLevel = CurLevel().GetNextID();
+    LoadLevel(true);
+    SetCurLevel(_curLevel);
+    StartLevel(0.0f);
+}
+
+void LevelManager::RestartLevel() {
+    DestroyLevelRoot(true);
+    _curLevel = {CurLevel().FirID, 1};
+    LoadLevel(true);
+    SetCurLevel(_curLevel);
+    StartLevel(0.0f);
+}
+
+void LevelManager::DestroyLevelRoot(bool immediately) {
+    if (auto* c = _levelRootControl.Get()) c->RecycleDiamonds();
+    if (auto* root = _levelRoot.Get()) GetGameObject()->GetScene()->Destroy(root, immediately ? 0.0f : 3.0f);
+}
+
+void LevelManager::ClearDatas() {
+    LevelTargets.clear();
+    _hitTargetList.clear();
+    _hitTargetCount = 0;
+    // Returning the previous level's gradient materials comes with the colour fades.
+}
+
+}  // namespace GameLogic

@@ -1,0 +1,110 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "foundation/MonoSingleton.h"
+#include "level/ELevelState.h"
+#include "level/ILevelIDHandler.h"
+#include "level/LevelID.h"
+#include "platform/core/Event.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/Routine.h"
+
+namespace GameLogic {
+
+class ControlPlayer;
+class LevelTarget;
+class Bomb;
+class LevelDiamond;
+namespace Config {
+class LevelDataMono;
+}
+
+// The hub of the game: the level state machine, the player's level and the source level shown for
+// it, the level root and its placement along z, the target registry, the diamonds collected, and the
+// hand-over from one ball to the next. Announces its changes through five events.
+//
+// Persisted: "Level_Mode3" (the player's group; the sub-level restarts at 1 with every launch).
+class LevelManager : public MonoSingleton<LevelManager> {
+public:
+    static constexpr float SceneLimitY = 10.0f;
+
+    // Scene data: test mode plays `LevelID` instead of the persisted progress.
+    bool UseThisLvID = false;
+    ::GameLogic::LevelID LevelID;
+
+    std::vector<engine::Ref<LevelTarget>> LevelTargets;
+    engine::Event<> OnNewBall;
+    engine::Event<ELevelState> OnLevelStateChange;
+    engine::Event<::GameLogic::LevelID> OnLevelCompleted;
+    engine::Event<::GameLogic::LevelID> OnLevelFailed;
+    engine::Event<int> OnTargetBeenHit;
+
+    void Deserialize(engine::FieldReader& r) override;
+    void Update() override;
+
+    void Initialize();
+    void LoadLevel(bool immediately);
+    void StartLevel(float timer);
+    void Revive();
+    void ToNextLevel(bool immediately);
+    void SkipLevel();
+    void RestartLevel();
+    bool ResetToNextBall();
+    void AddLevelDiamond(int num) { _lvStartDiamond += num; }
+    void TargetBeenHit(LevelTarget* target);
+    void RegisterTarget(LevelTarget* target);
+    void UnregisterTarget(LevelTarget* target);
+    static bool IsDiamondLevel(::GameLogic::LevelID id) { return id.SecID == 5 && id.FirID % 2 == 0; }
+
+    ELevelState LevelState() const { return _levelState; }
+    void SetLevelState(ELevelState s);
+    ::GameLogic::LevelID CurLevel() const { return UseThisLvID ? LevelID : _curLevel; }
+    void SetCurLevel(::GameLogic::LevelID id);
+    int CurTargetCount() const { return static_cast<int>(LevelTargets.size()); }
+    int CurMaxTargetCount() const { return _curMaxTargetCount; }
+    ::GameLogic::LevelID CurLvSourceID() const { return _curLvSourceID; }
+    engine::SceneObject* LevelRoot() const { return _levelRoot.Get(); }
+    std::vector<Bomb*> LevelBombs() const;
+    std::vector<LevelDiamond*> SmallLevelDiamonds() const;
+    ILevelIDHandler* LevelIDHandler() const { return _levelIDHandler.get(); }
+
+    // Read-outs for tests and tools.
+    int HitTargetCount() const { return _hitTargetCount; }
+    int LevelDiamondCount() const { return _lvStartDiamond; }
+    engine::SceneObject* NextLevelObject() const { return _nextLvObj.Get(); }
+
+    static const char* FullName() { return "GameLogic.LevelManager"; }
+
+private:
+    engine::Routine DelayStartLevel(float timer);
+    engine::Routine DelayStartLevel();
+    engine::Routine DelayCompleteToNext();
+    engine::Routine InstantiateNext(float timer);
+    void DestroyLevelRoot(bool immediately);
+    void ClearDatas();
+    void StartNextBall();
+    void LevelComplete();
+    void LevelSucceed(float timer);
+    void LevelFailed();
+    void StartInstantiateNext(float timer);
+
+    int _curMaxTargetCount = 0;
+    ::GameLogic::LevelID _curLvSourceID;
+    std::unique_ptr<ILevelIDHandler> _levelIDHandler;
+    ::GameLogic::LevelID _curLevel;
+    ELevelState _levelState = ELevelState::None;
+    ControlPlayer* _player = nullptr;
+    engine::Ref<engine::SceneObject> _levelRoot;
+    engine::Ref<Config::LevelDataMono> _levelRootControl;
+    engine::Vector3 _curLvRootPos;
+    std::vector<engine::Ref<LevelTarget>> _hitTargetList;
+    int _hitTargetCount = 0;
+    int _lvStartDiamond = 0;
+    bool showADSkin = false;
+    engine::Ref<engine::SceneObject> _nextLvObj;
+    ::GameLogic::LevelID _nextLvID;
+    ::GameLogic::LevelID _nextSourceID;
+};
+
+}  // namespace GameLogic

@@ -1,0 +1,7 @@
+#include "objects/LevelDiamond.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+namespace GameLogic {
+ENGINE_REGISTER_COMPONENT(LevelDiamond);
+}

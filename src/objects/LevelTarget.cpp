@@ -1,0 +1,101 @@
+#include "objects/LevelTarget.h"
+
+#include "foundation/Const.h"
+#include "foundation/EffectPoolManager.h"
+#include "foundation/Scheduler.h"
+#include "level/LevelManager.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Prefab.h"
+#include "platform/scene/Scene.h"
+
+namespace GameLogic {
+
+ENGINE_REGISTER_COMPONENT(LevelTarget);
+
+void LevelTarget::Deserialize(engine::FieldReader& r) {
+    LevelObject::Deserialize(r);
+    r.Field("IsMovable", IsMovable);
+    r.Field("DeathColor", DeathColor);
+}
+
+void LevelTarget::Awake() {
+    LevelObject::Awake();
+    Rigidbody = GetGameObject()->GetComponent<engine::RigidBody>();
+    HitReasonIsPlayer = false;
+    _levelManager = LevelManager::Instance();
+    if (InitColor) _originColor = InitColor->GetColor();
+}
+
+void LevelTarget::WakeUp() {
+    Invoke(Method(this, &LevelTarget::InitPos), 0.5f);
+    if (_levelManager) _levelManager->RegisterTarget(this);
+    _isWakeUp = true;
+}
+
+void LevelTarget::InitPos() {
+    _originalPos = GetTransform()->Position();
+    _initPos = true;
+}
+
+void LevelTarget::Update() {
+    if (!_isWakeUp) return;
+    if (dieAnimCompleted && !_isDie) {
+        _checkDieTimer += Clock().DeltaTime();
+        auto* rb = Rigidbody.Get();
+        float speed = rb ? rb->Velocity().Magnitude() : 0.0f;
+        float y = rb ? rb->Position().y : GetTransform()->Position().y;
+        if (speed <= 0.1f || std::fabs(y) > LevelManager::SceneLimitY || _checkDieTimer > 2.0f) {
+            Die();
+            return;
+        }
+    }
+    if (!IsMovable && _initPos && engine::Vector3::Distance(GetTransform()->Position(), _originalPos) > 0.1f)
+        BeenHitByPlayer();
+}
+
+void LevelTarget::BeenHitByPlayer() {
+    if (!_isWakeUp || HitReasonIsPlayer) return;
+    HitReasonIsPlayer = true;
+    IsHitting = true;
+    // Tints towards DeathColor over _deathColorTimer; the gradient service takes this over.
+    if (auto* mr = Renderer.Get()) mr->GetMaterial()->SetColor(DeathColor);
+    engine::Ref<LevelTarget> self(this);
+    Scheduler::Instance()->AddTimer(_deathColorTimer, false, Scheduler::OnScheduler([self] {
+                                        if (self) self->DieAnimCompleted();
+                                    }));
+    Scheduler::Instance()->AddFrame(2, false, Scheduler::OnScheduler([self] {
+                                        if (self) self->SendBeenHit();
+                                    }));
+}
+
+void LevelTarget::SendBeenHit() {
+    if (_levelManager) _levelManager->TargetBeenHit(this);
+}
+
+void LevelTarget::Die() {
+    if (auto* pools = EffectPoolManager::Instance()) pools->GetTargetEffectInstance(GetTransform()->Position());
+    _isDie = true;
+    GetGameObject()->SetActive(false);
+    UnregisterThis();
+}
+
+void LevelTarget::UnregisterThis() {
+    if (_levelManager) _levelManager->UnregisterTarget(this);
+}
+
+void LevelTarget::OnCollisionEnter(const engine::Collision& c) {
+    if (!_isWakeUp || !c.gameObject) return;
+    if (c.gameObject->CompareTag(Const::Tags::LevelTarget)) {
+        // Target-on-target sound comes with the sound service.
+    }
+    if (c.gameObject->CompareTag(Const::Tags::Player)) {
+        BeenHitByPlayer();
+    } else if (auto* other = c.gameObject->GetComponent<LevelTarget>(); other && other->HitReasonIsPlayer) {
+        BeenHitByPlayer();
+    }
+}
+
+}  // namespace GameLogic
