@@ -37,8 +37,6 @@ public:
     void ReActiveControl();
     engine::Vector3 OriginalPosition() const { return _originalPosition; }
 
-    static const char* FullName() { return "GameLogic.ControlPlayer"; }
-
 protected:
     int _life = 0;
     ControllBall* _controlBall = nullptr;

@@ -28,8 +28,6 @@ public:
     static float FieldOfViewFor(float screenWidth, float screenHeight);
     float ZOffset() const { return zOffset; }
 
-    static const char* FullName() { return "GameLogic.FightCamera"; }
-
 private:
     engine::Camera* camera = nullptr;
     float zOffset = 0.0f;

@@ -26,8 +26,6 @@ public:
     void SkipLevel();
     void Restart();
 
-    static const char* FullName() { return "GameLogic.Game"; }
-
 private:
     LevelManager* _levelManager = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/EffectPoolManager.h"
+#include "foundation/pool/EffectPoolManager.h"
 #include "level/LevelManager.h"
 #include "objects/Bomb.h"
 #include "objects/LevelDiamond.h"

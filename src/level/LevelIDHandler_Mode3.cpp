@@ -1,6 +1,6 @@
 #include "level/LevelIDHandler_Mode3.h"
 
-#include "foundation/ConfigManger.h"
+#include "foundation/config/ConfigManger.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 

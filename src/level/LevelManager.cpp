@@ -5,7 +5,7 @@
 
 #include "ball/ControlPlayer.h"
 #include "ball/FightCamera.h"
-#include "foundation/ConfigManger.h"
+#include "foundation/config/ConfigManger.h"
 #include "foundation/Const.h"
 #include "level/Game.h"
 #include "level/LevelDataMono.h"

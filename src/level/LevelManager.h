@@ -74,8 +74,6 @@ public:
     int LevelDiamondCount() const { return _lvStartDiamond; }
     engine::SceneObject* NextLevelObject() const { return _nextLvObj.Get(); }
 
-    static const char* FullName() { return "GameLogic.LevelManager"; }
-
 private:
     engine::Routine DelayStartLevel(float timer);
     engine::Routine DelayStartLevel();

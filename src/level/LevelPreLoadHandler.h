@@ -31,8 +31,6 @@ public:
     size_t CacheSize() const { return _preLoadLvs.size(); }
     bool IsLoading(LevelID id) const;
 
-    static const char* FullName() { return "GameLogic.LevelPreLoadHandler"; }
-
 private:
     engine::Routine PreloadNextLv(LevelID sourceID);
 

@@ -1,7 +1,7 @@
 #include "objects/LevelTarget.h"
 
 #include "foundation/Const.h"
-#include "foundation/EffectPoolManager.h"
+#include "foundation/pool/EffectPoolManager.h"
 #include "foundation/Scheduler.h"
 #include "level/LevelManager.h"
 #include "platform/physics/RigidBody.h"
@@ -63,10 +63,10 @@ void LevelTarget::BeenHitByPlayer() {
     // Tints towards DeathColor over _deathColorTimer; the gradient service takes this over.
     if (auto* mr = Renderer.Get()) mr->GetMaterial()->SetColor(DeathColor);
     engine::Ref<LevelTarget> self(this);
-    Scheduler::Instance()->AddTimer(_deathColorTimer, false, Scheduler::OnScheduler([self] {
+    Scheduler::Instance().AddTimer(_deathColorTimer, false, Scheduler::OnScheduler([self] {
                                         if (self) self->DieAnimCompleted();
                                     }));
-    Scheduler::Instance()->AddFrame(2, false, Scheduler::OnScheduler([self] {
+    Scheduler::Instance().AddFrame(2, false, Scheduler::OnScheduler([self] {
                                         if (self) self->SendBeenHit();
                                     }));
 }
