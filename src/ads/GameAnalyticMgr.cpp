@@ -1,0 +1,26 @@
+#include "ads/GameAnalyticMgr.h"
+
+#include "platform/store/KeyValueStore.h"
+
+void GameAnalyticMgr::FirstLaunchPoint() {
+    if (engine::KeyValueStore::Current()->GetInt(key_FirstLaunchPoint, 0) != 1) return;
+    // The parameter naming the current level ("{first}-{second}" -> "1") joins with the level
+    // manager.
+    onEvent("firstOpenFirstExit_location", {});
+}
+
+void GameAnalyticMgr::SetFirstLaunchPoint() {
+    engine::KeyValueStore* store = engine::KeyValueStore::Current();
+    store->SetInt(key_FirstLaunchPoint, store->GetInt(key_FirstLaunchPoint, 0) + 1);
+}
+
+void GameAnalyticMgr::SetEventObserver(EventObserver observer) { Observer() = std::move(observer); }
+
+GameAnalyticMgr::EventObserver& GameAnalyticMgr::Observer() {
+    static EventObserver observer;
+    return observer;
+}
+
+void GameAnalyticMgr::onEvent(const std::string& eventId, const Params& dictionary) {
+    if (auto& o = Observer()) o(eventId, dictionary);
+}
