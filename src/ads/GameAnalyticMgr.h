@@ -18,7 +18,8 @@ public:
     // The first exit after installation: hands "firstOpenFirstExit_location" to the sink, only while
     // the persisted launch counter is 1.
     static void FirstLaunchPoint();
-    // Adds 1 to the persisted launch counter (0 when absent).
+    // Adds 1 to the persisted launch counter (0 when absent). Both throw std::logic_error when no
+    // key-value store is open.
     static void SetFirstLaunchPoint();
 
     static void SetEventObserver(EventObserver observer);

@@ -30,6 +30,10 @@ void FirstSetup::OnApplicationPause(bool pause) {
     if (pause) GameAnalyticMgr::FirstLaunchPoint();
 }
 
-void FirstSetup::OnApplicationQuit() { engine::KeyValueStore::Current()->Save(); }
+void FirstSetup::OnApplicationQuit() {
+    if (engine::KeyValueStore* store = engine::KeyValueStore::Current()) store->Save();
+}
 
-void FirstSetup::DelData() { engine::KeyValueStore::Current()->DeleteAll(); }
+void FirstSetup::DelData() {
+    if (engine::KeyValueStore* store = engine::KeyValueStore::Current()) store->DeleteAll();
+}

@@ -34,7 +34,7 @@ using ConfigTest = SceneFixture;
 TEST_F(ConfigTest, PackagedTablesLoad) {
     ConfigManger& cfg = ConfigManger::Instance();
     cfg.LoadConfig();
-    const GameParams& p = cfg.GameParam();
+    const GameParams& p = *cfg.GameParam();
     EXPECT_EQ(p.ID, 1u);
     EXPECT_EQ(p.PlayerReviveLife, 3);
     EXPECT_EQ(p.PlayerDefaultLife, 3);
@@ -67,9 +67,9 @@ TEST_F(ConfigTest, PackagedTablesLoad) {
     EXPECT_EQ(cfg.BallSkin->GetData(p.DefaultBallSkin)->GetSkinWay, EGetSkinWay::Diamond);
 
     // Reloading replaces the tables and keeps the cached record.
-    const GameParams* cached = &cfg.GameParam();
+    const GameParams* cached = cfg.GameParam().get();
     cfg.LoadConfig();
-    EXPECT_EQ(&cfg.GameParam(), cached);
+    EXPECT_EQ(cfg.GameParam().get(), cached);
     EXPECT_TRUE(errors.empty());
 }
 

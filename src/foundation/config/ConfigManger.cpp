@@ -14,11 +14,11 @@ void ConfigManger::LoadConfig() {
     TailSkin = ConfigLoadTool::LoadConfig<TailSkinConfig, Assets::Config::TailSkin>();
 }
 
-const Assets::Config::GameParams& ConfigManger::GameParam() {
+const std::shared_ptr<Assets::Config::GameParams>& ConfigManger::GameParam() {
     if (!_gameParam) {
         if (!GameParams) throw std::runtime_error("ConfigManger: configuration tables are not loaded");
         _gameParam = GameParams->GetData(1);
         if (!_gameParam) throw std::runtime_error("ConfigManger: no game parameters with key 1");
     }
-    return *_gameParam;
+    return _gameParam;
 }

@@ -20,9 +20,10 @@ public:
     // the tables and keeps the cached GameParam().
     void LoadConfig();
 
-    // The game-parameter record with key 1, cached on first use. Throws std::runtime_error when
-    // the tables are not loaded or the record is missing (GetData logs the missing key).
-    const Assets::Config::GameParams& GameParam();
+    // The game-parameter record with key 1, cached on first use; never null. Throws
+    // std::runtime_error when the tables are not loaded or the record is missing (GetData logs the
+    // missing key).
+    const std::shared_ptr<Assets::Config::GameParams>& GameParam();
 
 private:
     std::shared_ptr<Assets::Config::GameParams> _gameParam;

@@ -6,11 +6,7 @@ namespace {
 KeyValueStore* g_current = nullptr;
 }  // namespace
 
-KeyValueStore* KeyValueStore::Current() {
-    if (g_current) return g_current;
-    static std::unique_ptr<KeyValueStore> fallback = OpenInMemory();
-    return fallback.get();
-}
+KeyValueStore* KeyValueStore::Current() { return g_current; }
 
 void KeyValueStore::SetCurrent(KeyValueStore* store) { g_current = store; }
 

@@ -11,10 +11,8 @@ namespace engine {
 // In-memory stand-in; replaced by the SQLite store.
 class KeyValueStore {
 public:
-    // The store the game reads and writes. Until SetCurrent is called this is a process-wide
-    // in-memory store.
+    // The store the game reads and writes; null until SetCurrent. Does not take ownership.
     static KeyValueStore* Current();
-    // Does not take ownership; null restores the process-wide default.
     static void SetCurrent(KeyValueStore* store);
     static std::unique_ptr<KeyValueStore> OpenInMemory();
 
