@@ -1,0 +1,39 @@
+#include "foundation/FirstSetup.h"
+
+#include "ads/GameAnalyticMgr.h"
+#include "foundation/Scheduler.h"
+#include "foundation/config/ConfigManger.h"
+#include "platform/log/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+
+ENGINE_REGISTER_COMPONENT(FirstSetup);
+
+void FirstSetup::Awake() { RequestStoragePermission(); }
+
+void FirstSetup::RequestStoragePermission() {
+    // Call site of the publisher SDK's storage-permission request (engine/publisher). The game
+    // relies on no result, so start-up does not wait for it.
+}
+
+void FirstSetup::Start() {
+    engine::Log::SetFilter(engine::ELogLevel::Error);
+    GameAnalyticMgr::SetFirstLaunchPoint();
+    GetGameObject()->GetScene()->Clock().SetTargetFrameRate(TargetFrameRate);
+    ConfigManger::Instance().LoadConfig();
+}
+
+void FirstSetup::Update() { Scheduler::Instance().Update(); }
+
+void FirstSetup::OnApplicationPause(bool pause) {
+    if (pause) GameAnalyticMgr::FirstLaunchPoint();
+}
+
+void FirstSetup::OnApplicationQuit() {
+    if (engine::KeyValueStore* store = engine::KeyValueStore::Current()) store->Save();
+}
+
+void FirstSetup::DelData() {
+    if (engine::KeyValueStore* store = engine::KeyValueStore::Current()) store->DeleteAll();
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Scene.h"
+
+// Base of the services that are components of scene objects. T is the derived class itself.
+//
+// Instance() looks the service up in this order:
+//   1. the registered instance, while it is alive;
+//   2. the first component of type T on an active object of the active scene (registered, or the
+//      registration is cleared when there is none);
+//   3. if the scene has a root named "Main": a new object named after T's full name
+//      ("GameLogic.LevelManager") under "Main", carrying a new T. Adding it runs its Awake at once;
+//      with the base's Awake that registers it and runs Init() before Instance() returns;
+//   4. otherwise null, silently.
+// The base's Awake registers the component when nothing is registered and then calls Init(); a
+// surplus instance is left alone (neither registered, initialised nor destroyed). Classes that
+// override Awake replace this: they are registered only by a lookup and never run Init(). The
+// registration is cleared on app quit. Main thread only.
+template <class T>
+class MonoSingleton : public engine::Behaviour {
+public:
+    static T* Instance() {
+        if (T* alive = m_Instance.Get()) return alive;
+        engine::Scene* scene = engine::Scene::Active();
+        if (!scene) return nullptr;
+        m_Instance = scene->FindObjectOfType<T>();
+        if (T* found = m_Instance.Get()) return found;
+        engine::SceneObject* main = scene->Find("Main");
+        if (!main) return nullptr;
+        engine::SceneObject* obj = scene->CreateObject(engine::TypeFullName<T>(), main->GetTransform());
+        T* created = obj->AddComponent<T>();
+        if (!m_Instance) m_Instance = created;
+        return m_Instance.Get();
+    }
+
+    // One-time set-up of a derived service; run by the base's Awake on the registered instance.
+    virtual void Init() {}
+
+    void Awake() override {
+        if (m_Instance) return;
+        m_Instance = static_cast<T*>(this);
+        Init();
+    }
+
+    void OnApplicationQuit() override { m_Instance.Reset(); }
+
+protected:
+    MonoSingleton() = default;
+
+private:
+    static inline engine::Ref<T> m_Instance;
+};
