@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 struct ResourceState {
     fs::path root;
+    std::vector<fs::path> extraRoots;  // searched after `root`
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> jsonCache;
 };
 ResourceState& State() {
@@ -49,6 +50,14 @@ std::shared_ptr<const nlohmann::json> ParseJson(const std::string& text, const s
 
 void Resources::SetRoot(fs::path root) {
     State().root = std::move(root);
+    State().extraRoots.clear();
+    ClearCache();
+}
+
+void Resources::SetRoots(std::vector<fs::path> roots) {
+    auto& s = State();
+    s.root = roots.empty() ? fs::path{} : roots.front();
+    s.extraRoots.assign(roots.size() > 1 ? roots.begin() + 1 : roots.end(), roots.end());
     ClearCache();
 }
 
@@ -78,13 +87,19 @@ std::optional<fs::path> Resources::Resolve(std::string_view name, std::initializ
         return std::nullopt;
     }
     std::error_code ec;
-    fs::path base = Root() / std::string(name);
-    if (fs::is_regular_file(base, ec)) return base;
-    for (const char* ext : extensions) {
-        fs::path p = base;
-        p += ext;
-        if (fs::is_regular_file(p, ec)) return p;
-    }
+    auto tryRoot = [&](const fs::path& root) -> std::optional<fs::path> {
+        fs::path base = root / std::string(name);
+        if (fs::is_regular_file(base, ec)) return base;
+        for (const char* ext : extensions) {
+            fs::path p = base;
+            p += ext;
+            if (fs::is_regular_file(p, ec)) return p;
+        }
+        return std::nullopt;
+    };
+    if (auto p = tryRoot(Root())) return p;
+    for (const auto& r : State().extraRoots)
+        if (auto p = tryRoot(r)) return p;
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,8 @@ public:
     // share directory next to the executable.
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
+    // Several roots searched in order (tests lay a fixture root over the shipped data).
+    static void SetRoots(std::vector<std::filesystem::path> roots);
     static std::filesystem::path DefaultRoot(const char* argv0);
 
     // Path of an existing file for `name` (trying `name` as is, then with each of `extensions`),
