@@ -161,7 +161,7 @@ void Image::Draw(const UIDrawContext& ctx) {
 void Image::Deserialize(FieldReader& r) {
     Graphic::Deserialize(r);
     r.Field("sprite", _sprite);
-    ReadEnumField(r, "type", _type, {"Simple", "Filled"});
+    ReadEnumField(r, "imageType", _type, {"Simple", "Filled"});
     ReadEnumField(r, "fillMethod", _fillMethod, {"Horizontal", "Vertical", "Radial360"});
     r.Field("fillOrigin", _fillOrigin);
     r.Field("fillClockwise", _fillClockwise);

@@ -18,7 +18,8 @@ enum class EFillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 // Corners are not rounded on radial fills. A sprite that cannot be found is reported once and the
 // image draws as if it had none.
 //
-// Prefab fields: "sprite", "color", "raycastTarget", "type" ("Simple" | "Filled"),
+// Prefab fields: "sprite", "color", "raycastTarget", "imageType" ("Simple" | "Filled"; "type" names
+// the component),
 // "fillMethod" ("Horizontal" | "Vertical" | "Radial360"), "fillOrigin", "fillClockwise",
 // "fillAmount", "preserveAspect", "cornerRadius".
 class Image : public Graphic {
