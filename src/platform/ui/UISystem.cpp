@@ -134,7 +134,8 @@ void UISystem::Update(const PointerState& p, float w, float h) {
         if (!_dragging && drag && drag->IsActiveAndEnabled() &&
             Vector2::Distance(p.position, _pressPosition) >= _dragThreshold) {
             _dragging = true;
-            drag->BeginDrag(p.position);
+            // From the press, so the content follows the whole movement of the pointer.
+            drag->BeginDrag(_pressPosition);
             if (Selectable* s = _press.Get()) s->OnPointerUp();
             _press.Reset();
         }
