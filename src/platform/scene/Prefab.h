@@ -97,7 +97,7 @@ public:
         std::string path;
         if (!ReadPath(key, path)) return;
         Ref<T>* target = &ref;
-        std::string field(key);
+        std::string field = _component.empty() ? std::string(key) : _component + "." + std::string(key);
         PrefabContext* ctx = &_ctx;
         std::string node = _node;
         _ctx.fixups.push_back([=] {
@@ -113,7 +113,7 @@ public:
         std::vector<std::string> paths;
         if (!ReadPaths(key, paths)) return;
         std::vector<Ref<T>>* target = &refs;
-        std::string field(key);
+        std::string field = _component.empty() ? std::string(key) : _component + "." + std::string(key);
         PrefabContext* ctx = &_ctx;
         std::string node = _node;
         _ctx.fixups.push_back([=] {

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/math/Vector2.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine::ui {
+
+enum class ECanvasScaleMode { ScaleWithScreenSize = 0, ConstantPixelSize = 1 };
+
+// Root of a tree of widgets drawn over the whole window. Its rect is the window, measured in
+// canvas units: with ScaleWithScreenSize one unit is `ScaleFactor()` pixels, where the factor
+// blends the width ratio and the height ratio to the reference resolution logarithmically by
+// `matchWidthOrHeight` (0 = match width, 1 = match height). Canvases draw in ascending
+// `sortingOrder`; equal orders keep scene order; later ones are on top. A Canvas below another
+// Canvas is laid out and drawn as part of its parent's tree.
+//
+// Prefab fields: "referenceResolution" [w, h], "matchWidthOrHeight", "sortingOrder",
+// "scaleMode" ("ScaleWithScreenSize" | "ConstantPixelSize"), "scaleFactor" (constant mode).
+class Canvas : public Component {
+public:
+    Vector2 ReferenceResolution() const { return _referenceResolution; }
+    void SetReferenceResolution(Vector2 r) { _referenceResolution = r; }
+    float MatchWidthOrHeight() const { return _match; }
+    void SetMatchWidthOrHeight(float m) { _match = m; }
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int o) { _sortingOrder = o; }
+    ECanvasScaleMode ScaleMode() const { return _scaleMode; }
+    void SetScaleMode(ECanvasScaleMode m) { _scaleMode = m; }
+    void SetConstantScaleFactor(float f) { _constantScale = f; }
+
+    // Pixels per canvas unit for a window of the given size.
+    float ComputeScaleFactor(float screenWidth, float screenHeight) const;
+    // Factor of the last layout pass.
+    float ScaleFactor() const { return _scaleFactor; }
+    // Size of the canvas in canvas units after the last layout pass.
+    Vector2 CanvasSize() const { return _canvasRect.Size(); }
+
+    // Lays out this canvas and its subtree for the window size.
+    void Layout(float screenWidth, float screenHeight);
+
+    void Deserialize(FieldReader& reader) override;
+
+private:
+    Vector2 _referenceResolution{1080.0f, 1920.0f};
+    float _match = 0.5f;
+    int _sortingOrder = 0;
+    ECanvasScaleMode _scaleMode = ECanvasScaleMode::ScaleWithScreenSize;
+    float _constantScale = 1.0f;
+    float _scaleFactor = 1.0f;
+    Rect _canvasRect;
+};
+
+}  // namespace engine::ui

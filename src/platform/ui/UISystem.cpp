@@ -1,0 +1,201 @@
+#include "platform/ui/UISystem.h"
+
+#include <algorithm>
+
+#include <imgui.h>
+
+#include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFontCache.h"
+#include "platform/ui/UITextureProvider.h"
+
+namespace engine::ui {
+
+namespace {
+SceneObject* ParentObject(SceneObject* o) {
+    Transform* p = o->GetTransform()->Parent();
+    return p ? p->GetGameObject() : nullptr;
+}
+
+template <class T>
+T* FindUpwards(Graphic* hit) {
+    for (SceneObject* o = hit ? hit->GetGameObject() : nullptr; o; o = ParentObject(o))
+        for (T* c : o->GetComponents<T>())
+            if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+}  // namespace
+
+UISystem::UISystem(Scene& scene) : _scene(scene) {}
+UISystem::~UISystem() = default;
+
+std::vector<Canvas*> UISystem::Canvases() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : _scene.FindObjectsOfType<Canvas>()) {
+        if (!c->Enabled()) continue;
+        SceneObject* parent = ParentObject(c->GetGameObject());
+        if (parent && parent->GetComponentInParent<Canvas>()) continue;  // nested: part of its parent's tree
+        roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    return roots;
+}
+
+void UISystem::Layout(float w, float h) {
+    _screenSize = {w, h};
+    for (Canvas* c : Canvases()) c->Layout(w, h);
+}
+
+std::set<const SceneObject*> UISystem::ClipNodes() const {
+    std::set<const SceneObject*> out;
+    for (ScrollRect* s : _scene.FindObjectsOfType<ScrollRect>())
+        if (s->Enabled() && s->Clip())
+            if (RectTransform* v = s->Viewport()) out.insert(v->GetGameObject());
+    return out;
+}
+
+void UISystem::Walk(SceneObject* obj, WalkState state, const std::set<const SceneObject*>& clipNodes,
+                    const Visitor& visit) const {
+    if (!obj->ActiveInHierarchy()) return;
+    for (CanvasGroup* g : obj->GetComponents<CanvasGroup>()) {
+        if (!g->Enabled()) continue;
+        state.alpha *= g->Alpha();
+        state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
+    }
+    if (clipNodes.count(obj))
+        if (auto* rt = obj->GetComponent<RectTransform>()) state.clip = state.clip.Intersect(rt->ScreenRect());
+    for (Graphic* g : obj->GetComponents<Graphic>())
+        if (g->Enabled()) visit(g, state);
+    Transform* t = obj->GetTransform();
+    for (size_t i = 0; i < t->ChildCount(); ++i) Walk(t->GetChild(i)->GetGameObject(), state, clipNodes, visit);
+}
+
+void UISystem::WalkAll(const Visitor& visit) const {
+    auto clipNodes = ClipNodes();
+    for (Canvas* c : Canvases()) {
+        WalkState s;
+        s.clip = {{0.0f, 0.0f}, _screenSize};
+        s.canvasScale = c->ScaleFactor();
+        Walk(c->GetGameObject(), s, clipNodes, visit);
+    }
+}
+
+std::vector<Graphic*> UISystem::RaycastAll(Vector2 point) const {
+    std::vector<Graphic*> hits;
+    WalkAll([&](Graphic* g, const WalkState& s) {
+        if (!g->RaycastTarget() || !s.blocksRaycasts) return;
+        if (s.clip.Contains(point) && g->ScreenRect().Contains(point)) hits.push_back(g);
+    });
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+Graphic* UISystem::Raycast(Vector2 point) const {
+    auto hits = RaycastAll(point);
+    return hits.empty() ? nullptr : hits.front();
+}
+
+void UISystem::CancelPress() {
+    if (Selectable* s = _press.Get()) s->OnPointerUp();
+    if (ScrollRect* d = _drag.Get(); d && _dragging) d->EndDrag();
+    _press.Reset();
+    _drag.Reset();
+    _pressActive = false;
+    _dragging = false;
+}
+
+void UISystem::Update(const PointerState& p, float w, float h) {
+    Layout(w, h);
+    Graphic* hit = Raycast(p.position);
+    _pointerOverUI = hit != nullptr;
+
+    if (p.pressedThisFrame) {
+        CancelPress();
+        _pressActive = true;
+        _pressPosition = p.position;
+        _press = FindUpwards<Selectable>(hit);
+        _drag = FindUpwards<ScrollRect>(hit);
+        if (Selectable* s = _press.Get()) s->OnPointerDown();
+    } else if (_pressActive && !p.down && !p.releasedThisFrame) {
+        // The release was never seen (focus lost, touch cancelled): no click.
+        CancelPress();
+    }
+
+    if (_pressActive) {
+        ScrollRect* drag = _drag.Get();
+        if (!_dragging && drag && drag->IsActiveAndEnabled() &&
+            Vector2::Distance(p.position, _pressPosition) >= _dragThreshold) {
+            _dragging = true;
+            // From the press, so the content follows the whole movement of the pointer.
+            drag->BeginDrag(_pressPosition);
+            if (Selectable* s = _press.Get()) s->OnPointerUp();
+            _press.Reset();
+        }
+        if (_dragging && drag) drag->Drag(p.position);
+        if (Selectable* s = _press.Get()) s->SetPointerInside(FindUpwards<Selectable>(hit) == s);
+    }
+
+    if (p.releasedThisFrame && _pressActive) {
+        Selectable* s = _press.Get();
+        if (!_dragging && s) {
+            bool same = FindUpwards<Selectable>(hit) == s;
+            s->OnPointerUp();
+            if (same && s->IsInteractable()) _scene.SafeCall(s, "OnPointerClick", [s] { s->OnPointerClick(); });
+        }
+        if (ScrollRect* d = _drag.Get(); d && _dragging) d->EndDrag();
+        _press.Reset();
+        _drag.Reset();
+        _pressActive = false;
+        _dragging = false;
+    }
+
+    float dt = _scene.Clock().DeltaTime();
+    for (ScrollRect* s : _scene.FindObjectsOfType<ScrollRect>())
+        if (s->Enabled()) s->Tick(dt);
+    for (Selectable* s : _scene.FindObjectsOfType<Selectable>())
+        if (s->Enabled()) s->Tick(dt);
+}
+
+void* UISystem::Texture(const std::string& name, int* w, int* h, const SceneObject* user) {
+    void* tex = _textures ? _textures->Get(name, w, h) : nullptr;
+    if (!tex && _reportedMissing.insert(name).second)
+        Log::Errorf("UI: sprite \"{}\" not found (used by {})", name, user ? user->Path() : "?");
+    return tex;
+}
+
+ImFont* UISystem::Font(bool bold, int pixelSize) {
+    if (_fonts) return _fonts->Find(bold, pixelSize);
+    return ImGui::GetFont();
+}
+
+bool UISystem::PrepareFonts(float w, float h) {
+    if (!_fonts) return false;
+    Layout(w, h);
+    for (Canvas* c : Canvases())
+        for (Text* t : c->GetGameObject()->GetComponentsInChildren<Text>())
+            if (t->Enabled() && !t->GetText().empty()) _fonts->Request(t->Bold(), t->AtlasPixelSize(c->ScaleFactor()));
+    return _fonts->Rebuild();
+}
+
+void UISystem::Draw(ImDrawList* dl) {
+    if (!dl) return;
+    Layout(_screenSize.x, _screenSize.y);
+    for (Selectable* s : _scene.FindObjectsOfType<Selectable>()) s->RefreshVisual();
+    WalkAll([&](Graphic* g, const WalkState& s) {
+        if (s.clip.Empty()) return;
+        UIDrawContext ctx{dl, this, s.alpha, s.canvasScale};
+        dl->PushClipRect({s.clip.min.x, s.clip.min.y}, {s.clip.max.x, s.clip.max.y}, true);
+        g->Draw(ctx);
+        dl->PopClipRect();
+    });
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,123 @@
+#pragma once
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/math/Vector2.h"
+#include "platform/ui/PointerState.h"
+#include "platform/ui/Rect.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+class Selectable;
+class ScrollRect;
+class UIFontCache;
+class UITextureProvider;
+
+// The UI of one scene: lays out every active Canvas for the window, routes the primary pointer to
+// the widgets, answers the hit test and draws through an ImGui draw list.
+//
+// Order of a frame (the runner's job): PrepareFonts (before ImGui::NewFrame), Update with the
+// pointer (at the input point of the frame, before the scene's hooks), then Draw during the
+// ImGui frame. Widget callbacks (clicks, value changes) run inside Update, each guarded like a
+// hook: what they throw is logged and the frame goes on.
+//
+// Draw order: canvases by ascending sorting order (scene order for equal orders), and within a
+// canvas depth first, a parent before its children, later siblings on top. The hit test walks
+// the same order backwards. Only active objects with enabled graphics take part; a CanvasGroup
+// with blocksRaycasts false takes its subtree out of the hit test; a clipping ScrollRect limits
+// its viewport's children to the viewport's rect.
+//
+// Pointer rules: the topmost raycast-target graphic under a press chooses the receivers, looking
+// up from it for the nearest Button/Toggle (click) and ScrollRect (drag). A click is a press and a
+// release on the same selectable while it is interactable. Moving DragThreshold pixels from the
+// press with a ScrollRect under it starts a drag, which cancels the click.
+class UISystem {
+public:
+    explicit UISystem(Scene& scene);
+    ~UISystem();
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+
+    // Not owned; may be null (sprites then draw as plain rects, texts with ImGui's font).
+    void SetTextureProvider(UITextureProvider* provider) { _textures = provider; }
+    void SetFontCache(UIFontCache* fonts) { _fonts = fonts; }
+    UIFontCache* Fonts() const { return _fonts; }
+
+    // Pixels the pointer must travel from the press before a drag starts.
+    float DragThreshold() const { return _dragThreshold; }
+    void SetDragThreshold(float px) { _dragThreshold = px; }
+
+    // Lays out every canvas for a window of the given size (pixels).
+    void Layout(float screenWidth, float screenHeight);
+    // Layout, then the pointer's press, drag, release and click, then scroll inertia and press
+    // animations by the scene clock's frame time.
+    void Update(const PointerState& pointer, float screenWidth, float screenHeight);
+
+    // Whether a raycast-target widget was under the pointer at the last Update (its answer does
+    // not change when a click in that Update hides the widget).
+    bool IsPointerOverUI() const { return _pointerOverUI; }
+    // Raycast-target graphics under `point` (pixels, top-left origin), topmost first, with the
+    // current layout.
+    std::vector<Graphic*> RaycastAll(Vector2 point) const;
+    Graphic* Raycast(Vector2 point) const;
+    bool IsOverUI(Vector2 point) const { return Raycast(point) != nullptr; }
+
+    // Asks the font cache for every size the active texts need at this window size and rebuilds
+    // the atlas when one is missing. Call before ImGui::NewFrame; true means the atlas changed
+    // and the renderer must upload its texture again.
+    bool PrepareFonts(float screenWidth, float screenHeight);
+    // Draws every canvas into `drawList` (laying out again first, so that changes made by the
+    // frame's hooks show at once). Needs a current ImGui frame.
+    void Draw(ImDrawList* drawList);
+
+    // Active root canvases in draw order.
+    std::vector<Canvas*> Canvases() const;
+    Vector2 ScreenSize() const { return _screenSize; }
+
+    // For graphics while drawing: a texture by resource name (a missing one is reported once,
+    // naming it and `user`), and a font for a pixel size.
+    void* Texture(const std::string& resourceName, int* width, int* height, const SceneObject* user);
+    ImFont* Font(bool bold, int pixelSize);
+
+private:
+    struct WalkState {
+        float alpha = 1.0f;
+        bool blocksRaycasts = true;
+        Rect clip;
+        float canvasScale = 1.0f;
+    };
+    using Visitor = std::function<void(Graphic*, const WalkState&)>;
+    void Walk(SceneObject* obj, WalkState state, const std::set<const SceneObject*>& clipNodes, const Visitor& visit) const;
+    void WalkAll(const Visitor& visit) const;
+    std::set<const SceneObject*> ClipNodes() const;
+    void CancelPress();
+
+    Scene& _scene;
+    UITextureProvider* _textures = nullptr;
+    UIFontCache* _fonts = nullptr;
+    float _dragThreshold = 10.0f;
+    Vector2 _screenSize;
+
+    bool _pointerOverUI = false;
+    bool _pressActive = false;
+    bool _dragging = false;
+    Vector2 _pressPosition;
+    Ref<Selectable> _press;
+    Ref<ScrollRect> _drag;
+    std::set<std::string> _reportedMissing;
+};
+
+}  // namespace engine::ui
