@@ -1,7 +1,7 @@
 #include "ball/FightCamera.h"
 
-#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
@@ -23,15 +23,15 @@ float FightCamera::FieldOfViewFor(float w, float h) { return (h / w - 1.78f) * 2
 void FightCamera::Awake() {
     GetTransform()->SetPosition(FarPosition);
     camera = GetGameObject()->GetComponent<engine::Camera>();
-    auto& input = GetGameObject()->GetScene()->GetInput();
-    if (camera && input.ScreenWidth() > 0)
-        camera->SetFieldOfView(FieldOfViewFor(static_cast<float>(input.ScreenWidth()), static_cast<float>(input.ScreenHeight())));
+    if (camera)
+        camera->SetFieldOfView(
+            FieldOfViewFor(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())));
     zOffset = NearPosition.z;
 }
 
-void FightCamera::MoveToNearPos() { engine::Tweener::DoMove(GetTransform(), NearPosition, moveDuration); }
+void FightCamera::MoveToNearPos() { engine::Tweener::Default().DoMove(GetTransform(), NearPosition, moveDuration); }
 
-void FightCamera::MoveToFarPos() { engine::Tweener::DoMove(GetTransform(), FarPosition, moveDuration); }
+void FightCamera::MoveToFarPos() { engine::Tweener::Default().DoMove(GetTransform(), FarPosition, moveDuration); }
 
 void FightCamera::MoveForward(engine::Transform* target, bool immediately) {
     float z = target->Position().z + zOffset;
@@ -39,7 +39,7 @@ void FightCamera::MoveForward(engine::Transform* target, bool immediately) {
         engine::Vector3 p = GetTransform()->Position();
         GetTransform()->SetPosition({p.x, p.y, z});
     } else {
-        engine::Tweener::DoMoveZ(GetTransform(), z, 1.0f).SetEase(engine::EEase::InSine);
+        engine::Tweener::Default().DoMoveZ(GetTransform(), z, 1.0f).SetEase(engine::EEase::InSine);
     }
 }
 

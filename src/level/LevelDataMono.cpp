@@ -75,7 +75,7 @@ void LevelDataMono::SpawnDiamonds() {
         diamond->IsRecycle = false;
         SmallLevelDiamonds.emplace_back(diamond);
         d->GetTransform()->SetLocalScale(engine::Vector3::Zero());
-        engine::Tweener::DoScale(d->GetTransform(), engine::Vector3::One(), 0.5f).SetEase(engine::EEase::OutBack);
+        engine::Tweener::Default().DoScale(d->GetTransform(), engine::Vector3::One(), 0.5f).SetEase(engine::EEase::OutBack);
     }
 }
 

@@ -61,7 +61,7 @@ void LevelTarget::BeenHitByPlayer() {
     HitReasonIsPlayer = true;
     IsHitting = true;
     // Tints towards DeathColor over _deathColorTimer; the gradient service takes this over.
-    if (auto* mr = Renderer.Get()) mr->GetMaterial()->SetColor(DeathColor);
+    if (auto* mr = Renderer.Get()) mr->Material()->SetColor(DeathColor);
     engine::Ref<LevelTarget> self(this);
     Scheduler::Instance().AddTimer(_deathColorTimer, false, Scheduler::OnScheduler([self] {
                                         if (self) self->DieAnimCompleted();
