@@ -122,7 +122,7 @@ std::shared_ptr<AudioClip> AudioDevice::LoadResolved(const std::string& path, co
     return clip;
 }
 
-bool AudioDevice::Prepare(const AudioClip& clip) {
+bool AudioDevice::Prepare(AudioClip& clip) {
     if (clip.Native(_generation) || _null) return true;
     std::shared_ptr<void> native;
     std::string error;
@@ -130,7 +130,7 @@ bool AudioDevice::Prepare(const AudioClip& clip) {
         Log::Errorf("audio clip \"{}\": {}", clip.Name(), error);
         return false;
     }
-    const_cast<AudioClip&>(clip).SetNative(std::move(native), _generation);
+    clip.SetNative(std::move(native), _generation);
     return true;
 }
 

@@ -62,7 +62,7 @@ public:
     // The same for a file path (tools and tests); errors name the path.
     std::shared_ptr<AudioClip> LoadClipFile(const std::string& path, EAudioClipKind kind);
     // Decodes `clip` for this device if it is not yet; false with an error logged on failure.
-    bool Prepare(const AudioClip& clip);
+    bool Prepare(AudioClip& clip);
 
     // Starts `clip` from its beginning. Music takes the music channel (replacing the track);
     // an effect takes a free unreserved channel, or the one started longest ago when all are busy.
