@@ -9,7 +9,7 @@ PACKAGES=(
   libimgui-dev libstb-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth xdotool x11-utils libgl1-mesa-dri imagemagick sox
+  xvfb xauth xdotool x11-utils libgl1-mesa-dri imagemagick sox python3
 )
 
 missing=()
