@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "level/LevelID.h"
+#include "level/LevelIDHandler_Mode3.h"
+#include "platform/store/KeyValueStore.h"
+#include "support/LogCapture.h"
+
+using GameLogic::LevelID;
+using GameLogic::LevelIDHandler_Mode3;
+
+TEST(LevelID, StepsTextAndHash) {
+    EXPECT_EQ(LevelID(7, 4).GetNextID(), LevelID(7, 5));
+    EXPECT_EQ(LevelID(7, 5).GetNextID(), LevelID(8, 1));
+    LevelID a(7, 5);
+    EXPECT_EQ(a.AddSec(), LevelID(8, 1));
+    EXPECT_EQ(a, LevelID(8, 1));
+    EXPECT_EQ(LevelID(3, 4).BackToSec1(), LevelID(3, 1));
+    EXPECT_EQ(LevelID(0, 1).ToString(), "0-1");
+    EXPECT_EQ(LevelID(3, 2).ToString(), "3-2");
+    EXPECT_EQ(LevelID(0, 0).GetHashCode(), 327532530);
+    EXPECT_EQ(LevelID(1, 1).GetHashCode(), static_cast<int32_t>(-1521134295 + 1 + 327532530));
+}
+
+namespace {
+// The handler as a player would have it: `stored` is what the store held from the last build.
+struct Mode3 {
+    explicit Mode3(int levelCount, int storedMax = -1, int storedOffset = 0) {
+        store = engine::KeyValueStore::OpenInMemory();
+        engine::KeyValueStore::SetCurrent(store.get());
+        if (storedMax >= 0) store->SetInt("key_localMaxLv", storedMax);
+        if (storedOffset != 0) store->SetInt("key_lvOffset", storedOffset);
+        handler.lMax = store->GetInt("key_localMaxLv", levelCount);
+        handler.lvOffset = store->GetInt("key_lvOffset", 0);
+        handler.configMax = levelCount;
+    }
+    ~Mode3() { engine::KeyValueStore::SetCurrent(nullptr); }
+    int Source(int group) { return handler.GetLvSourceID({group, 2}).FirID; }
+    std::unique_ptr<engine::KeyValueStore> store;
+    LevelIDHandler_Mode3 handler;
+};
+}  // namespace
+
+TEST(LevelIDHandlerMode3, WrapsAroundThePackagedGroups) {
+    Mode3 m(20);
+    EXPECT_EQ(m.handler.GetLvSourceID({3, 2}), LevelID(3, 2));
+    EXPECT_EQ(m.handler.GetLvSourceID({23, 2}), LevelID(3, 2));
+    EXPECT_FALSE(m.store->HasKey("key_localMaxLv")) << "nothing changed, nothing written";
+}
+
+TEST(LevelIDHandlerMode3, UpdateThatAddsGroupsRebasesAPlayerWhoHadWrapped) {
+    Mode3 m(30, 20);
+    EXPECT_EQ(m.Source(25), 20) << "continues with the first new group";
+    EXPECT_EQ(m.handler.lvOffset, -5);
+    EXPECT_EQ(m.Source(34), 29);
+    EXPECT_EQ(m.Source(35), 0);
+    EXPECT_EQ(m.store->GetInt("key_lvOffset", 0), -5);
+    EXPECT_EQ(m.store->GetInt("key_localMaxLv", 0), 30);
+}
+
+TEST(LevelIDHandlerMode3, UpdateThatAddsGroupsKeepsAPlayerWhoHadNotWrapped) {
+    Mode3 m(30, 20);
+    EXPECT_EQ(m.Source(12), 12);
+    EXPECT_EQ(m.handler.lvOffset, 0);
+    EXPECT_EQ(m.Source(20), 20);
+    EXPECT_FALSE(m.store->HasKey("key_lvOffset"));
+}
+
+TEST(LevelIDHandlerMode3, UpdateThatRemovesGroupsLogsOnceAndShrinks) {
+    LogCapture log;
+    Mode3 m(20, 30);
+    EXPECT_EQ(m.Source(25), 5);
+    EXPECT_EQ(m.Source(26), 6);
+    EXPECT_EQ(log.Count(engine::ELogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("更新后，关卡比之前少了"));
+    EXPECT_EQ(m.store->GetInt("key_localMaxLv", 0), 20);
+}
