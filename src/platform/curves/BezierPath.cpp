@@ -18,11 +18,21 @@ struct Xz {
     double x = 0.0;
     double z = 0.0;
 };
-Xz operator+(Xz a, Xz b) { return {a.x + b.x, a.z + b.z}; }
-Xz operator-(Xz a, Xz b) { return {a.x - b.x, a.z - b.z}; }
-Xz operator*(Xz a, double s) { return {a.x * s, a.z * s}; }
-double Dist(Xz a, Xz b) { return std::hypot(a.x - b.x, a.z - b.z); }
-Xz ToXz(Vector3 v) { return {v.x, v.z}; }
+Xz operator+(Xz a, Xz b) {
+    return {a.x + b.x, a.z + b.z};
+}
+Xz operator-(Xz a, Xz b) {
+    return {a.x - b.x, a.z - b.z};
+}
+Xz operator*(Xz a, double s) {
+    return {a.x * s, a.z * s};
+}
+double Dist(Xz a, Xz b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+Xz ToXz(Vector3 v) {
+    return {v.x, v.z};
+}
 
 // Blend of two points at `t` between knots t0 and t1 (one level of Barry and Goldman's pyramid).
 Xz Blend(Xz a, Xz b, double t0, double t1, double t) {
@@ -116,8 +126,8 @@ std::vector<BezierPath::Point> BezierPath::SampleWithFractions(float spacing) co
     if (spacing > 0.0f && std::isfinite(spacing)) {
         double wanted = std::round(static_cast<double>(length) / spacing);
         if (wanted > static_cast<double>(MaxSamples - 1)) {
-            Log::Errorf("BezierPath: spacing {} on a length of {} would make more than {} samples; widened", spacing,
-                        length, MaxSamples);
+            Log::Errorf("BezierPath: spacing {} on a length of {} would make more than {} samples; widened",
+                        spacing, length, MaxSamples);
             wanted = static_cast<double>(MaxSamples - 1);
         }
         steps = std::max<size_t>(1, static_cast<size_t>(wanted));
@@ -126,7 +136,8 @@ std::vector<BezierPath::Point> BezierPath::SampleWithFractions(float spacing) co
     // One walk along the fine polyline: targets only grow.
     size_t seg = 0;
     for (size_t k = 0; k <= steps; ++k) {
-        float fraction = k == steps ? 1.0f : static_cast<float>(static_cast<double>(k) / static_cast<double>(steps));
+        float fraction =
+            k == steps ? 1.0f : static_cast<float>(static_cast<double>(k) / static_cast<double>(steps));
         float d = length * fraction;
         Vector3 p;
         if (k == 0) {

@@ -18,11 +18,19 @@ Touch Input::GetTouch(int index) const {
     return _touches[static_cast<size_t>(index)];
 }
 
-bool Input::ValidButton(int button) const { return button >= 0 && button < MouseButtonCount; }
+bool Input::ValidButton(int button) const {
+    return button >= 0 && button < MouseButtonCount;
+}
 
-bool Input::GetMouseButtonDown(int button) const { return ValidButton(button) && _buttons[button].down; }
-bool Input::GetMouseButton(int button) const { return ValidButton(button) && _buttons[button].held; }
-bool Input::GetMouseButtonUp(int button) const { return ValidButton(button) && _buttons[button].up; }
+bool Input::GetMouseButtonDown(int button) const {
+    return ValidButton(button) && _buttons[button].down;
+}
+bool Input::GetMouseButton(int button) const {
+    return ValidButton(button) && _buttons[button].held;
+}
+bool Input::GetMouseButtonUp(int button) const {
+    return ValidButton(button) && _buttons[button].up;
+}
 
 void Input::SetScreenSize(int width, int height) {
     _screenWidth = std::max(0, width);
@@ -30,7 +38,9 @@ void Input::SetScreenSize(int width, int height) {
 }
 
 void Input::BeginFrame() {
-    std::erase_if(_touches, [](const Touch& t) { return t.phase == ETouchPhase::Ended || t.phase == ETouchPhase::Canceled; });
+    std::erase_if(_touches, [](const Touch& t) {
+        return t.phase == ETouchPhase::Ended || t.phase == ETouchPhase::Canceled;
+    });
     for (Touch& t : _touches) {
         t.phase = ETouchPhase::Stationary;
         t.deltaPosition = {};
@@ -43,13 +53,17 @@ void Input::BeginFrame() {
 }
 
 Touch* Input::Find(int fingerId) {
-    auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
+    auto it = std::find_if(_touches.begin(), _touches.end(),
+                           [&](const Touch& t) { return t.fingerId == fingerId; });
     return it == _touches.end() ? nullptr : &*it;
 }
-const Touch* Input::Find(int fingerId) const { return const_cast<Input*>(this)->Find(fingerId); }
+const Touch* Input::Find(int fingerId) const {
+    return const_cast<Input*>(this)->Find(fingerId);
+}
 
 bool Input::HasHeld(int fingerId) const {
-    return std::any_of(_held.begin(), _held.end(), [&](const HeldEvent& e) { return e.fingerId == fingerId; });
+    return std::any_of(_held.begin(), _held.end(),
+                       [&](const HeldEvent& e) { return e.fingerId == fingerId; });
 }
 
 bool Input::IsFingerDown(int fingerId) const {
@@ -81,7 +95,8 @@ bool Input::Apply(const HeldEvent& e) {
             n.fingerId = e.fingerId;
             n.position = e.position;
             n.phase = ETouchPhase::Began;
-            auto at = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& o) { return o.fingerId > e.fingerId; });
+            auto at = std::find_if(_touches.begin(), _touches.end(),
+                                   [&](const Touch& o) { return o.fingerId > e.fingerId; });
             _touches.insert(at, n);
             if (e.fingerId == 0) {
                 _buttons[0].held = _buttons[0].down = true;
@@ -121,10 +136,18 @@ bool Input::Apply(const HeldEvent& e) {
     return true;
 }
 
-void Input::TouchDown(int fingerId, Vector2 position) { Feed({EEventKind::Down, fingerId, position}); }
-void Input::TouchMove(int fingerId, Vector2 position) { Feed({EEventKind::Move, fingerId, position}); }
-void Input::TouchUp(int fingerId, Vector2 position) { Feed({EEventKind::Up, fingerId, position}); }
-void Input::TouchCancel(int fingerId) { Feed({EEventKind::Cancel, fingerId, {}}); }
+void Input::TouchDown(int fingerId, Vector2 position) {
+    Feed({EEventKind::Down, fingerId, position});
+}
+void Input::TouchMove(int fingerId, Vector2 position) {
+    Feed({EEventKind::Move, fingerId, position});
+}
+void Input::TouchUp(int fingerId, Vector2 position) {
+    Feed({EEventKind::Up, fingerId, position});
+}
+void Input::TouchCancel(int fingerId) {
+    Feed({EEventKind::Cancel, fingerId, {}});
+}
 
 void Input::CancelAll() {
     // Whatever was waiting for the next frame belongs to touches that are being cancelled.

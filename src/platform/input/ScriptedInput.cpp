@@ -1,11 +1,11 @@
 #include "platform/input/ScriptedInput.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
-
-#include <fmt/format.h>
 
 #include "platform/input/Input.h"
 
@@ -16,9 +16,13 @@ namespace {
 constexpr int MaxFinger = 63;
 
 // Phases a script may hold; Stationary is what no event does.
-bool IsScriptPhase(ETouchPhase p) { return p != ETouchPhase::Stationary; }
+bool IsScriptPhase(ETouchPhase p) {
+    return p != ETouchPhase::Stationary;
+}
 
-std::string FormatNumber(const nlohmann::json& v) { return v.dump(); }
+std::string FormatNumber(const nlohmann::json& v) {
+    return v.dump();
+}
 
 }  // namespace
 
@@ -50,10 +54,9 @@ void ScriptedInput::AddDrag(uint64_t frame, Vector2 from, Vector2 to, int moveFr
 }
 
 void ScriptedInput::Apply(Input& input, uint64_t frame) const {
-    auto [first, last] = std::equal_range(_events.begin(), _events.end(), ScriptedInputEvent{frame},
-                                          [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) {
-                                              return a.frame < b.frame;
-                                          });
+    auto [first, last] = std::equal_range(
+        _events.begin(), _events.end(), ScriptedInputEvent{frame},
+        [](const ScriptedInputEvent& a, const ScriptedInputEvent& b) { return a.frame < b.frame; });
     float sx = 1.0f, sy = 1.0f;
     if (_screenWidth > 0 && _screenHeight > 0 && input.ScreenWidth() > 0 && input.ScreenHeight() > 0) {
         sx = static_cast<float>(input.ScreenWidth()) / static_cast<float>(_screenWidth);
@@ -62,11 +65,20 @@ void ScriptedInput::Apply(Input& input, uint64_t frame) const {
     for (auto it = first; it != last; ++it) {
         Vector2 p{it->x * sx, it->y * sy};
         switch (it->phase) {
-            case ETouchPhase::Began: input.TouchDown(it->finger, p); break;
-            case ETouchPhase::Moved: input.TouchMove(it->finger, p); break;
-            case ETouchPhase::Ended: input.TouchUp(it->finger, p); break;
-            case ETouchPhase::Canceled: input.TouchCancel(it->finger); break;
-            case ETouchPhase::Stationary: break;
+            case ETouchPhase::Began:
+                input.TouchDown(it->finger, p);
+                break;
+            case ETouchPhase::Moved:
+                input.TouchMove(it->finger, p);
+                break;
+            case ETouchPhase::Ended:
+                input.TouchUp(it->finger, p);
+                break;
+            case ETouchPhase::Canceled:
+                input.TouchCancel(it->finger);
+                break;
+            case ETouchPhase::Stationary:
+                break;
         }
     }
 }
@@ -78,7 +90,8 @@ nlohmann::json ScriptedInput::ToJson() const {
         if (e.finger != 0) j["finger"] = e.finger;
         events.push_back(std::move(j));
     }
-    return {{"format", FormatVersion}, {"screen", {_screenWidth, _screenHeight}}, {"events", std::move(events)}};
+    return {
+        {"format", FormatVersion}, {"screen", {_screenWidth, _screenHeight}}, {"events", std::move(events)}};
 }
 
 std::optional<ScriptedInput> ScriptedInput::FromJson(const nlohmann::json& doc, std::string_view source,
@@ -101,8 +114,9 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(const nlohmann::json& doc, 
     auto screen = doc.find("screen");
     if (screen == doc.end()) return fail("screen", "missing");
     if (!screen->is_array() || screen->size() != 2 || !(*screen)[0].is_number_integer() ||
-        !(*screen)[1].is_number_integer() || (*screen)[0].get<long long>() <= 0 || (*screen)[1].get<long long>() <= 0 ||
-        (*screen)[0].get<long long>() > 1 << 16 || (*screen)[1].get<long long>() > 1 << 16)
+        !(*screen)[1].is_number_integer() || (*screen)[0].get<long long>() <= 0 ||
+        (*screen)[1].get<long long>() <= 0 || (*screen)[0].get<long long>() > 1 << 16 ||
+        (*screen)[1].get<long long>() > 1 << 16)
         return fail("screen", "expected [width, height] in positive whole pixels, got " + screen->dump());
     script._screenWidth = (*screen)[0].get<int>();
     script._screenHeight = (*screen)[1].get<int>();
@@ -127,14 +141,16 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(const nlohmann::json& doc, 
             return fail(at + ".frame", "expected a frame number of 1 or more, got " + frame->dump());
         e.frame = frame->get<uint64_t>();
         if (!script._events.empty() && e.frame < script._events.back().frame)
-            return fail(at + ".frame",
-                        fmt::format("{} comes before the previous event's frame {}", e.frame, script._events.back().frame));
+            return fail(at + ".frame", fmt::format("{} comes before the previous event's frame {}", e.frame,
+                                                   script._events.back().frame));
 
         auto phase = j.find("phase");
         if (phase == j.end()) return fail(at + ".phase", "missing");
-        std::optional<ETouchPhase> p = phase->is_string() ? ParseTouchPhase(phase->get<std::string>()) : std::nullopt;
+        std::optional<ETouchPhase> p =
+            phase->is_string() ? ParseTouchPhase(phase->get<std::string>()) : std::nullopt;
         if (!p || !IsScriptPhase(*p))
-            return fail(at + ".phase", "expected one of \"Began\", \"Moved\", \"Ended\", \"Canceled\", got " + phase->dump());
+            return fail(at + ".phase", "expected one of \"Began\", \"Moved\", \"Ended\", \"Canceled\", got " +
+                                           phase->dump());
         e.phase = *p;
 
         const std::pair<const char*, float*> coords[] = {{"x", &e.x}, {"y", &e.y}};
@@ -145,13 +161,15 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(const nlohmann::json& doc, 
             double d = v->get<double>();
             double limit = name[0] == 'x' ? script._screenWidth : script._screenHeight;
             if (!(d >= 0.0 && d <= limit))
-                return fail(at + "." + name, fmt::format("{} is outside the screen (0 to {})", FormatNumber(*v), limit));
+                return fail(at + "." + name,
+                            fmt::format("{} is outside the screen (0 to {})", FormatNumber(*v), limit));
             *out = static_cast<float>(d);
         }
 
         if (auto f = j.find("finger"); f != j.end()) {
             if (!f->is_number_integer() || f->get<long long>() < 0 || f->get<long long>() > MaxFinger)
-                return fail(at + ".finger", fmt::format("expected a whole number from 0 to {}, got {}", MaxFinger, f->dump()));
+                return fail(at + ".finger", fmt::format("expected a whole number from 0 to {}, got {}",
+                                                        MaxFinger, f->dump()));
             e.finger = f->get<int>();
         }
 
@@ -159,11 +177,13 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(const nlohmann::json& doc, 
         if (e.phase == ETouchPhase::Began) {
             if (down != downSince.end())
                 return fail(at + ".phase",
-                            fmt::format("Began for finger {}, which is already down since events[{}]", e.finger, down->second));
+                            fmt::format("Began for finger {}, which is already down since events[{}]",
+                                        e.finger, down->second));
             downSince[e.finger] = i;
         } else {
             if (down == downSince.end())
-                return fail(at + ".phase", fmt::format("{} for finger {}, which is not down", TouchPhaseName(e.phase), e.finger));
+                return fail(at + ".phase", fmt::format("{} for finger {}, which is not down",
+                                                       TouchPhaseName(e.phase), e.finger));
             if (e.phase != ETouchPhase::Moved) downSince.erase(down);
         }
         script._events.push_back(e);
@@ -171,7 +191,8 @@ std::optional<ScriptedInput> ScriptedInput::FromJson(const nlohmann::json& doc, 
     return script;
 }
 
-std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string_view source, std::string* error) {
+std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string_view source,
+                                                  std::string* error) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text.begin(), text.end());

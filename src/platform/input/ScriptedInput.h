@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/input/Touch.h"
 #include "platform/math/Vector2.h"
@@ -43,7 +42,8 @@ public:
     static constexpr int FormatVersion = 1;
 
     ScriptedInput() = default;
-    ScriptedInput(int screenWidth, int screenHeight) : _screenWidth(screenWidth), _screenHeight(screenHeight) {}
+    ScriptedInput(int screenWidth, int screenHeight)
+        : _screenWidth(screenWidth), _screenHeight(screenHeight) {}
 
     // The screen size the coordinates were made for.
     int ScreenWidth() const { return _screenWidth; }
@@ -70,8 +70,10 @@ public:
     nlohmann::json ToJson() const;
     // Reads a script; on a problem returns nullopt and sets `error` to one line
     // "SOURCE: field: problem", e.g. "replay.json: events[2].phase: expected one of ...".
-    static std::optional<ScriptedInput> FromJson(const nlohmann::json& doc, std::string_view source, std::string* error);
-    static std::optional<ScriptedInput> Parse(std::string_view text, std::string_view source, std::string* error);
+    static std::optional<ScriptedInput> FromJson(const nlohmann::json& doc, std::string_view source,
+                                                 std::string* error);
+    static std::optional<ScriptedInput> Parse(std::string_view text, std::string_view source,
+                                              std::string* error);
     static std::optional<ScriptedInput> LoadFile(const std::filesystem::path& path, std::string* error);
     bool SaveFile(const std::filesystem::path& path, std::string* error) const;
 

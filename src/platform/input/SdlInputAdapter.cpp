@@ -20,7 +20,8 @@ Vector2 SdlInputAdapter::FromWindow(float x, float y) const {
 }
 
 Vector2 SdlInputAdapter::FromNormalized(float x, float y) const {
-    return {x * static_cast<float>(_input.ScreenWidth()), (1.0f - y) * static_cast<float>(_input.ScreenHeight())};
+    return {x * static_cast<float>(_input.ScreenWidth()),
+            (1.0f - y) * static_cast<float>(_input.ScreenHeight())};
 }
 
 bool SdlInputAdapter::Handle(const SDL_Event& event) {

@@ -1,9 +1,9 @@
 #pragma once
+#include <SDL2/SDL_events.h>
+
 #include <cstdint>
 #include <map>
 #include <utility>
-
-#include <SDL2/SDL_events.h>
 
 #include "platform/math/Vector2.h"
 
@@ -39,7 +39,7 @@ private:
     Input& _input;
     int _windowWidth = 0;
     int _windowHeight = 0;
-    int _mouseFinger = -1;  // the finger the left button holds, -1 when up
+    int _mouseFinger = -1;                                // the finger the left button holds, -1 when up
     std::map<std::pair<int64_t, int64_t>, int> _fingers;  // (SDL touch device, SDL finger) -> finger id
 };
 

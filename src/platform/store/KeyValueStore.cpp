@@ -1,6 +1,7 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <pwd.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,8 +11,6 @@
 #include <limits>
 #include <system_error>
 
-#include <sqlite3.h>
-
 #include "platform/log/Log.h"
 
 namespace engine {
@@ -20,11 +19,13 @@ namespace {
 
 KeyValueStore* g_current = nullptr;
 
-constexpr const char* SchemaSql = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* SchemaSql =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 // An empty view may carry a null pointer, which SQLite would bind as NULL rather than "".
 void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-    sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
 }
 
 bool IsContentError(int code) {
@@ -174,12 +175,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     std::string moveError;
     fs::path aside = MoveAside(path, moveError);
     if (aside.empty()) {
-        Log::Errorf("KeyValueStore: {} is corrupt ({}) and could not be moved aside: {}", path.string(), error,
-                    moveError);
+        Log::Errorf("KeyValueStore: {} is corrupt ({}) and could not be moved aside: {}", path.string(),
+                    error, moveError);
         return nullptr;
     }
-    Log::Errorf("KeyValueStore: {} is corrupt ({}); moved it to {} and started a fresh store", path.string(), error,
-                aside.string());
+    Log::Errorf("KeyValueStore: {} is corrupt ({}); moved it to {} and started a fresh store", path.string(),
+                error, aside.string());
     if (store->Connect(path.string(), false, error, corrupt)) return store;
     Log::Errorf("KeyValueStore: cannot open a fresh store at {}: {}", path.string(), error);
     return nullptr;
@@ -198,7 +199,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
 
 std::filesystem::path KeyValueStore::DefaultDirectory(const char* xdgDataHome, const char* home) {
     // A relative XDG_DATA_HOME is invalid by the base-directory rules and is ignored.
-    if (xdgDataHome && *xdgDataHome && xdgDataHome[0] == '/') return std::filesystem::path(xdgDataHome) / "carom";
+    if (xdgDataHome && *xdgDataHome && xdgDataHome[0] == '/')
+        return std::filesystem::path(xdgDataHome) / "carom";
     std::filesystem::path base;
     if (home && *home) {
         base = home;
@@ -212,12 +214,20 @@ std::filesystem::path KeyValueStore::DefaultDirectory() {
     return DefaultDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-std::filesystem::path KeyValueStore::DefaultPath() { return DefaultDirectory() / "prefs.db"; }
+std::filesystem::path KeyValueStore::DefaultPath() {
+    return DefaultDirectory() / "prefs.db";
+}
 
-KeyValueStore* KeyValueStore::Current() { return g_current; }
-void KeyValueStore::SetCurrent(KeyValueStore* store) { g_current = store; }
+KeyValueStore* KeyValueStore::Current() {
+    return g_current;
+}
+void KeyValueStore::SetCurrent(KeyValueStore* store) {
+    g_current = store;
+}
 
-std::string KeyValueStore::Describe() const { return _path.empty() ? std::string("(memory)") : _path.string(); }
+std::string KeyValueStore::Describe() const {
+    return _path.empty() ? std::string("(memory)") : _path.string();
+}
 
 KeyValueStore::Value KeyValueStore::Read(std::string_view key) const {
     Value v;
@@ -255,7 +265,8 @@ bool KeyValueStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_v
     // the one-transaction-per-change rule.
     int rc = sqlite3_step(stmt);
     bool ok = rc == SQLITE_DONE;
-    if (!ok) Log::Errorf("KeyValueStore: {}: {} \"{}\" failed: {}", Describe(), what, key, sqlite3_errmsg(_db));
+    if (!ok)
+        Log::Errorf("KeyValueStore: {}: {} \"{}\" failed: {}", Describe(), what, key, sqlite3_errmsg(_db));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     return ok;
@@ -292,7 +303,9 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
     return std::string(defaultValue);
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return Read(key).type != EValueType::Missing; }
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return Read(key).type != EValueType::Missing;
+}
 
 bool KeyValueStore::SetInt(std::string_view key, int value) {
     BindText(_set, 1, key);
@@ -317,7 +330,9 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
     return Run(_delete, "delete", key);
 }
 
-bool KeyValueStore::DeleteAll() { return Run(_deleteAll, "delete all", ""); }
+bool KeyValueStore::DeleteAll() {
+    return Run(_deleteAll, "delete all", "");
+}
 
 bool KeyValueStore::Save() {
     if (_path.empty()) return true;

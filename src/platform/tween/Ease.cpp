@@ -53,22 +53,34 @@ float EvaluateEase(EEase ease, float t) {
     if (t >= 1.0f) return 1.0f;
     const float pi = Mathf::PI;
     switch (ease) {
-        case EEase::Linear: return t;
-        case EEase::InQuad: return t * t;
-        case EEase::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
-        case EEase::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
-        case EEase::InCubic: return t * t * t;
-        case EEase::OutCubic: return 1.0f - std::pow(1.0f - t, 3.0f);
-        case EEase::InOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
+        case EEase::Linear:
+            return t;
+        case EEase::InQuad:
+            return t * t;
+        case EEase::OutQuad:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+        case EEase::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+        case EEase::InCubic:
+            return t * t * t;
+        case EEase::OutCubic:
+            return 1.0f - std::pow(1.0f - t, 3.0f);
+        case EEase::InOutCubic:
+            return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
         case EEase::OutBack: {
             float u = t - 1.0f;
             return 1.0f + (BackOvershoot + 1.0f) * u * u * u + BackOvershoot * u * u;
         }
-        case EEase::InBack: return (BackOvershoot + 1.0f) * t * t * t - BackOvershoot * t * t;
-        case EEase::OutBounce: return OutBounce(t);
-        case EEase::InSine: return 1.0f - std::cos(t * pi / 2.0f);
-        case EEase::OutSine: return std::sin(t * pi / 2.0f);
-        case EEase::InOutSine: return -(std::cos(pi * t) - 1.0f) / 2.0f;
+        case EEase::InBack:
+            return (BackOvershoot + 1.0f) * t * t * t - BackOvershoot * t * t;
+        case EEase::OutBounce:
+            return OutBounce(t);
+        case EEase::InSine:
+            return 1.0f - std::cos(t * pi / 2.0f);
+        case EEase::OutSine:
+            return std::sin(t * pi / 2.0f);
+        case EEase::InOutSine:
+            return -(std::cos(pi * t) - 1.0f) / 2.0f;
         case EEase::OutElastic:
             return std::pow(2.0f, -10.0f * t) * std::sin((10.0f * t - 0.75f) * (2.0f * pi / 3.0f)) + 1.0f;
     }

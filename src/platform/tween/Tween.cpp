@@ -49,9 +49,15 @@ void Tween::Kill(bool complete) {
     Tweener::Finish(*keep, complete);
 }
 
-bool Tween::IsActive() const { return _core && _core->active; }
-bool Tween::IsPlaying() const { return _core && _core->active && _core->started; }
-float Tween::Duration() const { return _core ? _core->duration : 0.0f; }
+bool Tween::IsActive() const {
+    return _core && _core->active;
+}
+bool Tween::IsPlaying() const {
+    return _core && _core->active && _core->started;
+}
+float Tween::Duration() const {
+    return _core ? _core->duration : 0.0f;
+}
 
 const std::string& Tween::Id() const {
     static const std::string empty;

@@ -8,9 +8,13 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(TweenRunner);
 
-Tweener& TweenRunner::GetTweener() const { return _tweener ? *_tweener : Tweener::Default(); }
+Tweener& TweenRunner::GetTweener() const {
+    return _tweener ? *_tweener : Tweener::Default();
+}
 
-TweenRunner::~TweenRunner() { ReleaseClock(); }
+TweenRunner::~TweenRunner() {
+    ReleaseClock();
+}
 
 void TweenRunner::SetTweener(Tweener* tweener) {
     ReleaseClock();
@@ -18,7 +22,9 @@ void TweenRunner::SetTweener(Tweener* tweener) {
     if (GetGameObject()) AttachClock();
 }
 
-void TweenRunner::Awake() { AttachClock(); }
+void TweenRunner::Awake() {
+    AttachClock();
+}
 
 void TweenRunner::AttachClock() {
     Tweener& tw = GetTweener();
@@ -29,11 +35,15 @@ void TweenRunner::AttachClock() {
     }
 }
 
-void TweenRunner::Update() { GetTweener().Update(); }
+void TweenRunner::Update() {
+    GetTweener().Update();
+}
 
 // The clock dies with the scene (which tears objects down without destroy hooks, hence the
 // destructor too); the tweener goes back to its manual time.
-void TweenRunner::OnDestroy() { ReleaseClock(); }
+void TweenRunner::OnDestroy() {
+    ReleaseClock();
+}
 
 void TweenRunner::ReleaseClock() {
     if (_clockOwner && _clockOwner->Clock() == _clockGiven) _clockOwner->SetClock(nullptr);

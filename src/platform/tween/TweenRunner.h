@@ -24,7 +24,7 @@ private:
     Tweener* _tweener = nullptr;
     void AttachClock();
     void ReleaseClock();
-    Tweener* _clockOwner = nullptr;      // the tweener this runner gave its scene clock
+    Tweener* _clockOwner = nullptr;  // the tweener this runner gave its scene clock
     const GameClock* _clockGiven = nullptr;
 };
 

@@ -38,7 +38,9 @@ void RunCallback(const Delegate<void()>& cb) {
     }
 }
 
-bool TargetLost(const Tween::Core& c) { return c.hasTarget && !c.target; }
+bool TargetLost(const Tween::Core& c) {
+    return c.hasTarget && !c.target;
+}
 
 }  // namespace
 
@@ -47,7 +49,9 @@ Tweener& Tweener::Default() {
     return instance;
 }
 
-double Tweener::Now() const { return _clock ? _clock->TimeExact() : _manualTime; }
+double Tweener::Now() const {
+    return _clock ? _clock->TimeExact() : _manualTime;
+}
 
 void Tweener::SetClock(const GameClock* clock) {
     double before = Now();
@@ -130,10 +134,10 @@ Tween Tweener::MakeOnTransform(Transform* t, float duration, std::function<void(
     return tween;
 }
 
-#define ENGINE_TWEEN_REQUIRE(cond, what)                             \
-    if (!(cond)) {                                                   \
+#define ENGINE_TWEEN_REQUIRE(cond, what)                                       \
+    if (!(cond)) {                                                             \
         Log::Errorf("Tweener::{}: {} is null; no tween made", __func__, what); \
-        return Tween();                                              \
+        return Tween();                                                        \
     }
 
 Tween Tweener::DoMove(Transform* t, Vector3 to, float duration) {
@@ -225,7 +229,8 @@ Tween Tweener::DoColor(Delegate<Color()> getter, Delegate<void(Color)> setter, C
         [setter, from, to](float e) { setter(LerpExact(*from, to, e)); });
 }
 
-Tween Tweener::DoVector3(Delegate<Vector3()> getter, Delegate<void(Vector3)> setter, Vector3 to, float duration) {
+Tween Tweener::DoVector3(Delegate<Vector3()> getter, Delegate<void(Vector3)> setter, Vector3 to,
+                         float duration) {
     ENGINE_TWEEN_REQUIRE(getter && setter, "the getter or the setter");
     auto from = std::make_shared<Vector3>();
     return Make(

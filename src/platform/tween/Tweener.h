@@ -53,11 +53,14 @@ public:
     // World z only; x and y are left as they are every frame (others may move them).
     Tween DoMoveZ(Transform* t, float to, float duration);
     Tween DoScale(Transform* t, Vector3 to, float duration);  // local scale
-    Tween DoScale(Transform* t, float to, float duration) { return DoScale(t, Vector3{to, to, to}, duration); }
+    Tween DoScale(Transform* t, float to, float duration) {
+        return DoScale(t, Vector3{to, to, to}, duration);
+    }
     // Shakes the local scale around its start value and comes back to it exactly: `punch` is the
     // largest offset, `vibrato` the number of swings, `elasticity` 0..1 how far a swing goes to
     // the other side of the start (0: never below it).
-    Tween DoPunchScale(Transform* t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+    Tween DoPunchScale(Transform* t, Vector3 punch, float duration, int vibrato = 10,
+                       float elasticity = 1.0f);
     // World rotation to Euler angles (degrees), along the shortest way.
     Tween DoRotate(Transform* t, Vector3 eulerTo, float duration);
     Tween DoLocalRotate(Transform* t, Vector3 eulerTo, float duration);
@@ -78,7 +81,8 @@ public:
 
 private:
     Tween Make(float duration, std::function<void()> begin, std::function<void(float)> apply);
-    Tween MakeOnTransform(Transform* t, float duration, std::function<void()> begin, std::function<void(float)> apply);
+    Tween MakeOnTransform(Transform* t, float duration, std::function<void()> begin,
+                          std::function<void(float)> apply);
     static void Evaluate(Tween::Core& c, double now);
     friend class Tween;
     static void Finish(Tween::Core& c, bool applyEnd);

@@ -1,6 +1,6 @@
-#include "platform/curves/BezierPath.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/curves/BezierPath.h"
 
 namespace engine {
 namespace {
@@ -85,8 +85,7 @@ TEST(BezierPath, DegenerateInputsDoNotCrash) {
     BezierPath line({{0, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 2}});  // duplicate in the middle
     EXPECT_NEAR(line.Length(), 2.0f, 1e-4f);
 
-    for (float spacing : {0.0f, -1.0f, std::nanf("")})
-        EXPECT_EQ(line.Sample(spacing).size(), 2u) << spacing;
+    for (float spacing : {0.0f, -1.0f, std::nanf("")}) EXPECT_EQ(line.Sample(spacing).size(), 2u) << spacing;
     EXPECT_EQ(line.Sample(100.0f).size(), 2u);  // longer than the path: just the ends
 }
 

@@ -1,7 +1,6 @@
-#include "platform/input/Input.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 
 namespace engine {
@@ -63,8 +62,8 @@ TEST(Input, ScriptedDragPhasesAndDeltas) {
     script.Add({1, ETouchPhase::Began, 100, 100});
     script.Add({1, ETouchPhase::Moved, 110, 100});  // same frame as Began: still Began, at the new place
     script.Add({2, ETouchPhase::Moved, 120, 90});
-    script.Add({2, ETouchPhase::Moved, 130, 80});   // two moves in a frame add up
-    script.Add({4, ETouchPhase::Moved, 130, 80});   // no change: stays Stationary
+    script.Add({2, ETouchPhase::Moved, 130, 80});  // two moves in a frame add up
+    script.Add({4, ETouchPhase::Moved, 130, 80});  // no change: stays Stationary
     script.Add({5, ETouchPhase::Ended, 140, 80});
 
     input.BeginFrame();
@@ -125,7 +124,7 @@ TEST(Input, SecondFingerIsTouchOneAndKeepsItsIdWhenTheFirstLifts) {
 TEST(Input, PressOnAFingerThatEndedThisFrameWaitsForTheNextFrame) {
     Input input;
     ScriptedInput script;
-    script.AddTap(1, {10, 10}, 1);           // Ended in frame 2
+    script.AddTap(1, {10, 10}, 1);                // Ended in frame 2
     script.Add({2, ETouchPhase::Began, 30, 30});  // the same finger again in frame 2
     script.Add({4, ETouchPhase::Ended, 30, 30});
     EXPECT_EQ(PhasesOfTouch0(input, script, 5), "BEBE-");

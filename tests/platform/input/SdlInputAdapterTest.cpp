@@ -1,9 +1,8 @@
-#include "platform/input/SdlInputAdapter.h"
-
 #include <SDL2/SDL_touch.h>
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
+#include "platform/input/SdlInputAdapter.h"
 
 namespace engine {
 namespace {
@@ -81,7 +80,8 @@ TEST_F(SdlInputAdapterTest, FingersBecomeTouchesInOrderAndSyntheticEventsAreIgno
     input.BeginFrame();
     adapter.Handle(Finger(SDL_FINGERDOWN, 1001, 0.25f, 0.25f));
     // The mouse SDL makes up for the same finger must not add a touch.
-    EXPECT_FALSE(adapter.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 150, SDL_TOUCH_MOUSEID)));
+    EXPECT_FALSE(
+        adapter.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 150, SDL_TOUCH_MOUSEID)));
     EXPECT_FALSE(adapter.Handle(MouseMotion(210, 150, SDL_TOUCH_MOUSEID)));
     // Nor the touch SDL makes up from a real mouse.
     EXPECT_FALSE(adapter.Handle(Finger(SDL_FINGERDOWN, 0, 0.9f, 0.9f, SDL_MOUSE_TOUCHID)));

@@ -1,15 +1,13 @@
-#include "platform/store/KeyValueStore.h"
-
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace engine {
 namespace {
@@ -20,8 +18,7 @@ class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = fs::temp_directory_path() /
-               ("carom-kvs-" + std::to_string(getpid()) + "-" + info->name());
+        _dir = fs::temp_directory_path() / ("carom-kvs-" + std::to_string(getpid()) + "-" + info->name());
         fs::remove_all(_dir);
         Log::SetSink([this](ELogLevel level, std::string_view m) {
             if (level == ELogLevel::Error) _errors.emplace_back(m);
@@ -101,11 +98,21 @@ TEST_F(KeyValueStoreTest, HasDeleteAndDeleteAll) {
 
 TEST_F(KeyValueStoreTest, AwkwardKeysStayDistinct) {
     auto store = KeyValueStore::OpenInMemory();
-    const std::vector<std::string> keys = {
-        "key_ResetCount", "key_ResetCount  ", "key_ResetCount ", "it's", "\"quoted\"", "a'; DROP TABLE prefs; --",
-        "%", "_", "", "KEY_RESETCOUNT", std::string("nul\0inside", 10), std::string("nul\0other", 9)};
+    const std::vector<std::string> keys = {"key_ResetCount",
+                                           "key_ResetCount  ",
+                                           "key_ResetCount ",
+                                           "it's",
+                                           "\"quoted\"",
+                                           "a'; DROP TABLE prefs; --",
+                                           "%",
+                                           "_",
+                                           "",
+                                           "KEY_RESETCOUNT",
+                                           std::string("nul\0inside", 10),
+                                           std::string("nul\0other", 9)};
     for (size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(store->SetInt(keys[i], static_cast<int>(i) + 100));
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store->GetInt(keys[i]), static_cast<int>(i) + 100) << i;
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store->GetInt(keys[i]), static_cast<int>(i) + 100) << i;
     store->DeleteKey("key_ResetCount  ");
     EXPECT_FALSE(store->HasKey("key_ResetCount  "));
     EXPECT_TRUE(store->HasKey("key_ResetCount"));
@@ -193,7 +200,8 @@ TEST_F(KeyValueStoreTest, DatabaseWithAnotherPrefsTableIsMovedAside) {
     fs::create_directories(DbPath().parent_path());
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (a INTEGER); INSERT INTO prefs VALUES (1)", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (a INTEGER); INSERT INTO prefs VALUES (1)", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
 
@@ -244,7 +252,8 @@ TEST(KeyValueStoreDefaultDirectory, FollowsXdgThenHome) {
         {"relative/dir", "/home/p", "/home/p/.local/share/carom"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KeyValueStore::DefaultDirectory(c.xdg, c.home), fs::path(c.expected)) << (c.xdg ? c.xdg : "(null)");
+        EXPECT_EQ(KeyValueStore::DefaultDirectory(c.xdg, c.home), fs::path(c.expected))
+            << (c.xdg ? c.xdg : "(null)");
     EXPECT_FALSE(KeyValueStore::DefaultDirectory(nullptr, nullptr).empty());
 }
 

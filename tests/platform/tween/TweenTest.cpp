@@ -31,10 +31,12 @@ TEST(Ease, ShapesInBetween) {
         float expected;
     };
     const Case cases[] = {
-        {EEase::Linear, 0.3f, 0.3f},      {EEase::InQuad, 0.5f, 0.25f},     {EEase::OutQuad, 0.5f, 0.75f},
-        {EEase::InOutQuad, 0.25f, 0.125f}, {EEase::InCubic, 0.5f, 0.125f},   {EEase::OutCubic, 0.5f, 0.875f},
-        {EEase::InOutCubic, 0.5f, 0.5f},  {EEase::InSine, 0.5f, 0.2928932f}, {EEase::OutSine, 0.5f, 0.7071068f},
-        {EEase::InOutSine, 0.5f, 0.5f},   {EEase::OutBounce, 0.5f, 0.765625f},
+        {EEase::Linear, 0.3f, 0.3f},         {EEase::InQuad, 0.5f, 0.25f},
+        {EEase::OutQuad, 0.5f, 0.75f},       {EEase::InOutQuad, 0.25f, 0.125f},
+        {EEase::InCubic, 0.5f, 0.125f},      {EEase::OutCubic, 0.5f, 0.875f},
+        {EEase::InOutCubic, 0.5f, 0.5f},     {EEase::InSine, 0.5f, 0.2928932f},
+        {EEase::OutSine, 0.5f, 0.7071068f},  {EEase::InOutSine, 0.5f, 0.5f},
+        {EEase::OutBounce, 0.5f, 0.765625f},
     };
     for (const Case& c : cases) EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 1e-5f) << EaseName(c.ease);
     EXPECT_GT(EvaluateEase(EEase::OutBack, 0.7f), 1.05f);  // overshoots
@@ -83,7 +85,7 @@ TEST_F(TweenTest, DelayWaitsAndTakesTheStartValueWhenItStarts) {
     Tween t = tw.DoLocalMove(T(), {10, 0, 0}, 0.5f).SetEase(EEase::Linear).SetDelay(0.25f);
     Frames(6);
     T()->SetLocalPosition({4, 0, 0});  // moved by someone else during the delay
-    Frames(8);                          // 14 frames: still inside the 15-frame delay
+    Frames(8);                         // 14 frames: still inside the 15-frame delay
     EXPECT_EQ(T()->LocalPosition(), Vector3(4, 0, 0));
     EXPECT_FALSE(t.IsPlaying());
     Frames(1 + 15);  // delay over, then half of the move
@@ -95,7 +97,9 @@ TEST_F(TweenTest, DelayWaitsAndTakesTheStartValueWhenItStarts) {
 
 TEST_F(TweenTest, YoyoLoopsGoOutAndBackThenComplete) {
     int completed = 0;
-    tw.DoScale(T(), 1.2f, 0.2f).SetEase(EEase::Linear).SetLoops(2, ELoopType::Yoyo).OnComplete([&] { ++completed; });
+    tw.DoScale(T(), 1.2f, 0.2f).SetEase(EEase::Linear).SetLoops(2, ELoopType::Yoyo).OnComplete([&] {
+        ++completed;
+    });
     std::vector<float> xs;
     for (int i = 0; i < 4; ++i) {
         Frames(6);  // 0.1 s
@@ -117,7 +121,8 @@ TEST_F(TweenTest, RestartLoopsJumpBackAndInfiniteLoopsNeverComplete) {
     EXPECT_EQ(T()->LocalPosition().x, 1.0f);
     EXPECT_EQ(completed, 1);
 
-    Tween endless = tw.DoLocalMove(T(), {5, 0, 0}, 0.1f).SetLoops(-1, ELoopType::Yoyo).OnComplete([&] { ++completed; });
+    Tween endless =
+        tw.DoLocalMove(T(), {5, 0, 0}, 0.1f).SetLoops(-1, ELoopType::Yoyo).OnComplete([&] { ++completed; });
     Frames(600);
     EXPECT_TRUE(endless.IsActive());
     EXPECT_EQ(completed, 1);
@@ -218,7 +223,8 @@ TEST_F(TweenTest, CompletionCanChainANewTween) {
     // The wallet punch chain: each completion starts the next punch until a condition holds.
     int punches = 0;
     std::function<void()> next = [&] {
-        if (++punches < 3) tw.DoPunchScale(T(), {0.2f, 0.2f, 0.2f}, 0.1f, 10, 0.0f).OnComplete([&] { next(); });
+        if (++punches < 3)
+            tw.DoPunchScale(T(), {0.2f, 0.2f, 0.2f}, 0.1f, 10, 0.0f).OnComplete([&] { next(); });
     };
     tw.DoPunchScale(T(), {0.2f, 0.2f, 0.2f}, 0.1f, 10, 0.0f).OnComplete([&] { next(); });
     Frames(30);
