@@ -29,7 +29,8 @@ public:
     Tween() = default;
 
     Tween& SetEase(EEase ease);
-    // Seconds of game time before the tween starts (once, not per loop). Negative counts as 0.
+    // Seconds of game time before the tween starts (once, not per loop). Negative counts as 0;
+    // ignored once the tween has started.
     Tween& SetDelay(float seconds);
     // Number of plays; -1 repeats until killed (and never completes); 0 counts as 1.
     Tween& SetLoops(int loops, ELoopType type = ELoopType::Restart);
