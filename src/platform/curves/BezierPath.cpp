@@ -1,0 +1,164 @@
+#include "platform/curves/BezierPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Fine polyline steps per unit of chord (at most 0.02 units per step), and bounds per segment.
+constexpr float StepsPerUnit = 50.0f;
+constexpr int MinSteps = 32;
+constexpr int MaxSteps = 4096;
+
+struct Xz {
+    double x = 0.0;
+    double z = 0.0;
+};
+Xz operator+(Xz a, Xz b) {
+    return {a.x + b.x, a.z + b.z};
+}
+Xz operator-(Xz a, Xz b) {
+    return {a.x - b.x, a.z - b.z};
+}
+Xz operator*(Xz a, double s) {
+    return {a.x * s, a.z * s};
+}
+double Dist(Xz a, Xz b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+Xz ToXz(Vector3 v) {
+    return {v.x, v.z};
+}
+
+// Blend of two points at `t` between knots t0 and t1 (one level of Barry and Goldman's pyramid).
+Xz Blend(Xz a, Xz b, double t0, double t1, double t) {
+    return a * ((t1 - t) / (t1 - t0)) + b * ((t - t0) / (t1 - t0));
+}
+
+}  // namespace
+
+BezierPath::BezierPath(std::vector<Vector3> points) {
+    for (const Vector3& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            Log::Error("BezierPath: a point is not finite; it is left out");
+            continue;
+        }
+        if (!_points.empty() && Dist(ToXz(_points.back()), ToXz(p)) < 1e-6) continue;
+        _points.push_back(p);
+    }
+    Build();
+}
+
+Vector3 BezierPath::EvaluateSegment(size_t i, float tf) const {
+    // Segment i runs from point i to point i + 1; the ends get mirrored phantom neighbours so the
+    // curve leaves the first point heading for the second (and likewise at the last).
+    const size_t n = _points.size();
+    Xz p1 = ToXz(_points[i]);
+    Xz p2 = ToXz(_points[i + 1]);
+    Xz p0 = i > 0 ? ToXz(_points[i - 1]) : p1 * 2.0 - p2;
+    Xz p3 = i + 2 < n ? ToXz(_points[i + 2]) : p2 * 2.0 - p1;
+
+    // Centripetal knots: spacing by the square root of the chord lengths.
+    auto knot = [](Xz a, Xz b) { return std::max(std::sqrt(Dist(a, b)), 1e-9); };
+    double t0 = 0.0;
+    double t1 = t0 + knot(p0, p1);
+    double t2 = t1 + knot(p1, p2);
+    double t3 = t2 + knot(p2, p3);
+    double t = t1 + (t2 - t1) * static_cast<double>(tf);
+
+    Xz a1 = Blend(p0, p1, t0, t1, t);
+    Xz a2 = Blend(p1, p2, t1, t2, t);
+    Xz a3 = Blend(p2, p3, t2, t3, t);
+    Xz b1 = Blend(a1, a2, t0, t2, t);
+    Xz b2 = Blend(a2, a3, t1, t3, t);
+    Xz c = Blend(b1, b2, t1, t2, t);
+
+    if (tf <= 0.0f) c = p1;  // exact through the points
+    if (tf >= 1.0f) c = p2;
+    float y = _points[i].y + (_points[i + 1].y - _points[i].y) * tf;
+    return {static_cast<float>(c.x), y, static_cast<float>(c.z)};
+}
+
+void BezierPath::Build() {
+    _dense.clear();
+    _cumulative.clear();
+    if (_points.empty()) return;
+    _dense.push_back(_points.front());
+    _cumulative.push_back(0.0f);
+    double length = 0.0;
+    for (size_t i = 0; i + 1 < _points.size(); ++i) {
+        float chord = Vector3::Distance(_points[i], _points[i + 1]);
+        int steps = std::clamp(static_cast<int>(std::ceil(chord * StepsPerUnit)), MinSteps, MaxSteps);
+        for (int s = 1; s <= steps; ++s) {
+            Vector3 p = EvaluateSegment(i, static_cast<float>(s) / static_cast<float>(steps));
+            length += Vector3::Distance(_dense.back(), p);
+            _dense.push_back(p);
+            _cumulative.push_back(static_cast<float>(length));
+        }
+    }
+}
+
+Vector3 BezierPath::PointAtDistance(float distance) const {
+    if (_dense.empty()) return {};
+    if (!(distance > 0.0f)) return _dense.front();
+    if (distance >= Length()) return _dense.back();
+    auto it = std::upper_bound(_cumulative.begin(), _cumulative.end(), distance);
+    size_t hi = static_cast<size_t>(it - _cumulative.begin());
+    size_t lo = hi - 1;
+    float span = _cumulative[hi] - _cumulative[lo];
+    float t = span > 0.0f ? (distance - _cumulative[lo]) / span : 0.0f;
+    return Vector3::LerpUnclamped(_dense[lo], _dense[hi], t);
+}
+
+std::vector<BezierPath::Point> BezierPath::SampleWithFractions(float spacing) const {
+    std::vector<Point> out;
+    if (_dense.empty()) return out;
+    float length = Length();
+    if (_points.size() == 1 || length <= 0.0f) {
+        out.push_back({_points.front(), 0.0f});
+        return out;
+    }
+    size_t steps = 1;
+    if (spacing > 0.0f && std::isfinite(spacing)) {
+        double wanted = std::round(static_cast<double>(length) / spacing);
+        if (wanted > static_cast<double>(MaxSamples - 1)) {
+            Log::Errorf("BezierPath: spacing {} on a length of {} would make more than {} samples; widened",
+                        spacing, length, MaxSamples);
+            wanted = static_cast<double>(MaxSamples - 1);
+        }
+        steps = std::max<size_t>(1, static_cast<size_t>(wanted));
+    }
+    out.reserve(steps + 1);
+    // One walk along the fine polyline: targets only grow.
+    size_t seg = 0;
+    for (size_t k = 0; k <= steps; ++k) {
+        float fraction =
+            k == steps ? 1.0f : static_cast<float>(static_cast<double>(k) / static_cast<double>(steps));
+        float d = length * fraction;
+        Vector3 p;
+        if (k == 0) {
+            p = _dense.front();
+        } else if (k == steps) {
+            p = _dense.back();
+        } else {
+            while (seg + 2 < _cumulative.size() && _cumulative[seg + 1] < d) ++seg;
+            float span = _cumulative[seg + 1] - _cumulative[seg];
+            float t = span > 0.0f ? (d - _cumulative[seg]) / span : 0.0f;
+            p = Vector3::LerpUnclamped(_dense[seg], _dense[seg + 1], t);
+        }
+        out.push_back({p, fraction});
+    }
+    return out;
+}
+
+std::vector<Vector3> BezierPath::Sample(float spacing) const {
+    std::vector<Vector3> out;
+    for (const Point& p : SampleWithFractions(spacing)) out.push_back(p.position);
+    return out;
+}
+
+}  // namespace engine

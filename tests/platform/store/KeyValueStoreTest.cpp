@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        _dir = fs::temp_directory_path() / ("carom-kvs-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(_dir);
+        Log::SetSink([this](ELogLevel level, std::string_view m) {
+            if (level == ELogLevel::Error) _errors.emplace_back(m);
+        });
+    }
+    void TearDown() override {
+        Log::SetSink({});
+        fs::remove_all(_dir);
+    }
+    fs::path DbPath() const { return _dir / "nested" / "dir" / "prefs.db"; }
+    std::vector<fs::path> CorruptFiles() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(DbPath().parent_path()))
+            if (e.path().filename().string().starts_with("prefs.db.corrupt-") &&
+                !e.path().filename().string().ends_with("-wal"))
+                out.push_back(e.path());
+        return out;
+    }
+
+    fs::path _dir;
+    std::vector<std::string> _errors;
+};
+
+TEST_F(KeyValueStoreTest, RoundTripsEachTypeAndOverwrites) {
+    auto store = KeyValueStore::OpenInMemory();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("missing", 7), 7);
+    EXPECT_EQ(store->GetFloat("missing", 1.5f), 1.5f);
+    EXPECT_EQ(store->GetString("missing", "dflt"), "dflt");
+
+    EXPECT_TRUE(store->SetInt("i", -2147483647 - 1));
+    EXPECT_TRUE(store->SetFloat("f", 0.1f));
+    EXPECT_TRUE(store->SetString("s", "héllo, \"world\"\n"));
+    EXPECT_TRUE(store->SetString("empty", ""));
+    EXPECT_EQ(store->GetInt("i"), -2147483647 - 1);
+    EXPECT_EQ(store->GetFloat("f"), 0.1f);
+    EXPECT_EQ(store->GetString("s"), "héllo, \"world\"\n");
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->GetString("empty", "dflt"), "");
+
+    // Overwriting may change the type.
+    store->SetInt("i", 5);
+    EXPECT_EQ(store->GetInt("i"), 5);
+    store->SetString("i", "text");
+    EXPECT_EQ(store->GetString("i"), "text");
+    EXPECT_EQ(store->GetInt("i", 9), 9);
+}
+
+TEST_F(KeyValueStoreTest, CrossTypeReads) {
+    auto store = KeyValueStore::OpenInMemory();
+    store->SetFloat("f", -2.75f);
+    store->SetInt("i", 3);
+    store->SetString("t", "12");
+    store->SetFloat("big", 1e20f);
+    EXPECT_EQ(store->GetInt("f"), -2);  // truncates towards zero
+    EXPECT_EQ(store->GetFloat("i"), 3.0f);
+    EXPECT_EQ(store->GetInt("t", -1), -1);
+    EXPECT_EQ(store->GetFloat("t", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetString("i", "d"), "d");
+    EXPECT_EQ(store->GetInt("big"), 2147483647);
+}
+
+TEST_F(KeyValueStoreTest, HasDeleteAndDeleteAll) {
+    auto store = KeyValueStore::OpenInMemory();
+    store->SetInt("a", 1);
+    store->SetString("b", "x");
+    EXPECT_TRUE(store->HasKey("a"));
+    EXPECT_TRUE(store->DeleteKey("a"));
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_TRUE(store->DeleteKey("never-there"));
+    EXPECT_TRUE(store->HasKey("b"));
+    EXPECT_TRUE(store->DeleteAll());
+    EXPECT_FALSE(store->HasKey("b"));
+    store->SetInt("a", 2);  // usable after DeleteAll
+    EXPECT_EQ(store->GetInt("a"), 2);
+}
+
+TEST_F(KeyValueStoreTest, AwkwardKeysStayDistinct) {
+    auto store = KeyValueStore::OpenInMemory();
+    const std::vector<std::string> keys = {"key_ResetCount",
+                                           "key_ResetCount  ",
+                                           "key_ResetCount ",
+                                           "it's",
+                                           "\"quoted\"",
+                                           "a'; DROP TABLE prefs; --",
+                                           "%",
+                                           "_",
+                                           "",
+                                           "KEY_RESETCOUNT",
+                                           std::string("nul\0inside", 10),
+                                           std::string("nul\0other", 9)};
+    for (size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(store->SetInt(keys[i], static_cast<int>(i) + 100));
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store->GetInt(keys[i]), static_cast<int>(i) + 100) << i;
+    store->DeleteKey("key_ResetCount  ");
+    EXPECT_FALSE(store->HasKey("key_ResetCount  "));
+    EXPECT_TRUE(store->HasKey("key_ResetCount"));
+    EXPECT_TRUE(store->HasKey("key_ResetCount "));
+    // LIKE-style wildcards are not patterns.
+    store->DeleteKey("%");
+    EXPECT_TRUE(store->HasKey("_"));
+}
+
+TEST_F(KeyValueStoreTest, PersistsAcrossReopenWithDirectoriesCreated) {
+    {
+        auto store = KeyValueStore::Open(DbPath());
+        ASSERT_TRUE(store);
+        store->SetInt("PLAYER_DIAMOND_KEY", 250);
+        store->SetFloat("key_LineStateRemainTimer", 12.5f);
+        store->SetString("GOT_BALL_SKIN_KEY", "1,4,");
+        store->SetInt("gone", 1);
+        store->DeleteKey("gone");
+        // No Save(): every set is already committed.
+    }
+    auto store = KeyValueStore::Open(DbPath());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("PLAYER_DIAMOND_KEY"), 250);
+    EXPECT_EQ(store->GetFloat("key_LineStateRemainTimer"), 12.5f);
+    EXPECT_EQ(store->GetString("GOT_BALL_SKIN_KEY"), "1,4,");
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_TRUE(store->Save());
+    EXPECT_TRUE(_errors.empty());
+}
+
+TEST_F(KeyValueStoreTest, CommittedValuesAreVisibleToAnotherConnectionAtOnce) {
+    auto writer = KeyValueStore::Open(DbPath());
+    auto reader = KeyValueStore::Open(DbPath());
+    ASSERT_TRUE(writer && reader);
+    writer->SetInt("k", 42);
+    EXPECT_EQ(reader->GetInt("k"), 42);
+}
+
+TEST_F(KeyValueStoreTest, GarbageFileIsMovedAsideAndAFreshStoreBegins) {
+    fs::create_directories(DbPath().parent_path());
+    const std::string garbage = "this is not a database, just some text that is long enough......";
+    std::ofstream(DbPath()) << garbage;
+
+    auto store = KeyValueStore::Open(DbPath());
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->HasKey("anything"));
+    EXPECT_TRUE(store->SetInt("fresh", 1));
+    EXPECT_EQ(store->GetInt("fresh"), 1);
+
+    auto aside = CorruptFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside[0]);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, garbage);
+    ASSERT_EQ(_errors.size(), 1u);
+    EXPECT_NE(_errors[0].find(DbPath().string()), std::string::npos) << _errors[0];
+    EXPECT_NE(_errors[0].find(aside[0].string()), std::string::npos) << _errors[0];
+}
+
+TEST_F(KeyValueStoreTest, DamagedPageFailsQuickCheckAndIsMovedAside) {
+    {
+        auto store = KeyValueStore::Open(DbPath());
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+        ASSERT_TRUE(store->Save());
+    }
+    auto size = fs::file_size(DbPath());
+    ASSERT_GT(size, 16u * 4096u);
+    {
+        // Scribble over the interior of a b-tree page past the header page.
+        std::fstream f(DbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 * 3);
+        std::string junk(4096, '\xA5');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    auto store = KeyValueStore::Open(DbPath());
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->HasKey("key1"));
+    EXPECT_TRUE(store->SetInt("fresh", 3));
+    EXPECT_EQ(CorruptFiles().size(), 1u);
+    EXPECT_EQ(_errors.size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, DatabaseWithAnotherPrefsTableIsMovedAside) {
+    fs::create_directories(DbPath().parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (a INTEGER); INSERT INTO prefs VALUES (1)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = KeyValueStore::Open(DbPath());
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->SetInt("k", 1));
+    EXPECT_EQ(CorruptFiles().size(), 1u);
+    EXPECT_EQ(_errors.size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, EmptyFileIsAFreshStore) {
+    fs::create_directories(DbPath().parent_path());
+    std::ofstream{DbPath()};
+    auto store = KeyValueStore::Open(DbPath());
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->SetInt("k", 1));
+    EXPECT_TRUE(CorruptFiles().empty());
+    EXPECT_TRUE(_errors.empty());
+}
+
+TEST_F(KeyValueStoreTest, UnopenablePathReturnsNullWithError) {
+    fs::create_directories(_dir);
+    std::ofstream(_dir / "file") << "x";
+    auto store = KeyValueStore::Open(_dir / "file" / "prefs.db");  // parent is a regular file
+    EXPECT_FALSE(store);
+    ASSERT_EQ(_errors.size(), 1u);
+    EXPECT_NE(_errors[0].find((_dir / "file" / "prefs.db").string()), std::string::npos) << _errors[0];
+}
+
+TEST_F(KeyValueStoreTest, CurrentIsClearedWhenItsStoreGoes) {
+    auto store = KeyValueStore::OpenInMemory();
+    KeyValueStore::SetCurrent(store.get());
+    EXPECT_EQ(KeyValueStore::Current(), store.get());
+    store.reset();
+    EXPECT_EQ(KeyValueStore::Current(), nullptr);
+}
+
+TEST(KeyValueStoreDefaultDirectory, FollowsXdgThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/home/p", "/data/xdg/carom"},
+        {nullptr, "/home/p", "/home/p/.local/share/carom"},
+        {"", "/home/p", "/home/p/.local/share/carom"},
+        {"relative/dir", "/home/p", "/home/p/.local/share/carom"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeyValueStore::DefaultDirectory(c.xdg, c.home), fs::path(c.expected))
+            << (c.xdg ? c.xdg : "(null)");
+    EXPECT_FALSE(KeyValueStore::DefaultDirectory(nullptr, nullptr).empty());
+}
+
+TEST(KeyValueStoreDefaultDirectory, ReadsTheEnvironment) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    std::string keep = saved ? saved : "";
+    setenv("XDG_DATA_HOME", "/tmp/carom-xdg-test", 1);
+    EXPECT_EQ(KeyValueStore::DefaultPath(), fs::path("/tmp/carom-xdg-test/carom/prefs.db"));
+    if (saved)
+        setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace engine
