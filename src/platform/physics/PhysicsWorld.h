@@ -1,18 +1,164 @@
 #pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/scene/Component.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+class btSequentialImpulseConstraintSolver;
+class btRigidBody;
+class btTransform;
 
 namespace engine {
 
 class Scene;
+class Collider;
+class RigidBody;
+struct PhysicsProxy;
+struct Pose;
 
-// Placeholder until the Bullet world lands.
+// The scene's physics: one Bullet world stepped by the scene with a fixed dt (0.02 s), once per
+// fixed step, after the FixedUpdate hooks:
+//   Step(dt)          sync what game code changed (registrations, layers, scales, teleports,
+//                     kinematic and moved static poses), apply drag, run exactly one Bullet step,
+//                     write dynamic poses back to their Transforms, gather contacts and overlaps;
+//   DispatchEvents()  deliver the collision and trigger callbacks of that step.
+// No game code runs inside a Bullet step, so colliders and bodies may be added, removed, enabled
+// and changed from any hook, including the physics callbacks.
+//
+// Pairs and events. Two colliders interact only if their objects' layers collide
+// (Layers::Collides) and they belong to different bodies. A solid pair needs a dynamic body on one
+// side; a trigger pair needs a body (dynamic or kinematic) on one side. Callbacks go to every active
+// and enabled component of the collider's object and, for a collider on a descendant of its body,
+// of the body's object, in a deterministic order (by collider registration):
+//   OnCollisionEnter  the step a solid pair starts touching (contact distance within 2 mm, or the
+//                     solver pushed them apart); contacts with normals towards the receiver;
+//   OnCollisionExit   the step it stops, or when one side leaves the world (disabled, deactivated);
+//                     `otherVelocity` = the other body's velocity at that moment;
+//   OnTriggerEnter / OnTriggerStay / OnTriggerExit   while a trigger and another collider overlap:
+//                     Enter and Stay in the first step, Stay in every step after, Exit after.
+// A side that was destroyed receives nothing, and nothing is delivered about it.
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Scene* scene) : _scene(scene) {}
-    void Step(float /*dt*/) {}
-    void DispatchEvents() {}
+    explicit PhysicsWorld(Scene* scene);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vector3 Gravity() const { return _gravity; }
+    void SetGravity(Vector3 g);
+
+    void Step(float dt);
+    void DispatchEvents();
+
+    // Closest hit of a ray. `direction` need not be unit length; `maxDistance` is clamped to
+    // MaxQueryDistance. `layerMask` is a bit set of layers (bit n = layer n).
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                 EQueryTriggers triggers, RaycastHit& hit);
+    // Closest hit of a sphere of `radius` swept from `origin`. Colliders that the sphere already
+    // overlaps at `origin` are ignored for the whole cast (a cast starting inside a trigger or
+    // touching a wall looks past it). `hit.distance` is the travel of the centre; the sphere's
+    // centre at contact is `hit.point + hit.normal * radius`.
+    bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, uint32_t layerMask,
+                    EQueryTriggers triggers, RaycastHit& hit);
+    // Colliders overlapping or touching a sphere, in registration order.
+    std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, uint32_t layerMask = 0xffffffffu,
+                                         EQueryTriggers triggers = EQueryTriggers::Collide);
+
+    static constexpr float MaxQueryDistance = 10000.0f;
+
+    // Diagnostics for tests and tools.
+    size_t BulletObjectCount() const;
+    size_t TouchingPairCount() const { return _pairs.size(); }
+
+    // Registration, called by the components (OnEnable / OnDisable / destruction).
+    void RegisterCollider(Collider* c);
+    void UnregisterCollider(Collider* c);
+    void RegisterBody(RigidBody* b);
+    void UnregisterBody(RigidBody* b);
+    // Something about this collider or body changed that needs a rebuild before the next step.
+    void MarkDirty() { _dirty = true; }
+    // Re-add a body to the world after a change of kind (kinematic switch), keeping its state.
+    void RefreshBody(RigidBody* b);
+    // Closest distance from `point` to the body's solid colliders (0 inside) and the closest point;
+    // false when the body has no collider within `maxDistance`.
+    bool ClosestPointOnBody(RigidBody* b, Vector3 point, float maxDistance, float& distance, Vector3& closest);
 
 private:
+    class DynamicsWorld;
+    class PairFilter;
+    struct PairKey {
+        uint64_t lo = 0, hi = 0;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct PairState {
+        bool trigger = false;
+        Ref<Collider> a, b;  // a has the lower serial
+        std::vector<ContactPoint> contacts;  // normals towards a
+    };
+    enum class EEvent : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+    struct PendingEvent {
+        EEvent type;
+        Ref<Collider> a, b;
+        Ref<RigidBody> bodyA, bodyB;
+        std::vector<ContactPoint> contacts;  // normals towards a
+        Vector3 relativeVelocityA;           // a's velocity minus b's, before the step
+        Vector3 velocityA, velocityB;        // at the time of the event
+    };
+
+    void Resolve();
+    void SyncFromScene();
+    void SyncForQuery();
+    void WriteBack();
+    void GatherContacts();
+    void PrepareSleep(float dt);
+    void Deliver(const PendingEvent& e, bool toA);
+    void QueueExit(const PairState& p);
+    void WakePartners(const Collider* c);
+
+    void AddProxy(PhysicsProxy& p);
+    void RemoveProxy(PhysicsProxy& p);
+    void RebuildBody(RigidBody* b);
+    void EnsureShape(Collider* c);
+    void PlaceOwnProxy(Collider* c, RigidBody* owner);
+    RigidBody* FindOwner(const Collider* c) const;
+    Collider* ColliderOf(const PhysicsProxy* p, int childIndex) const;
+    Pose ColliderPose(const Collider* c) const;
+    Pose RelativePose(const Collider* c, const RigidBody* b) const;
+    bool QueryAccepts(const Collider* c, uint32_t mask, EQueryTriggers triggers) const;
+    std::vector<std::pair<Collider*, float>> ContactsWithSphere(Vector3 centre, float radius, uint32_t mask,
+                                                              EQueryTriggers triggers);
+    static bool ShouldPair(const PhysicsProxy& a, const PhysicsProxy& b);
+    static Vector3 BodyVelocity(const RigidBody* b);
+
     Scene* _scene;
+    Vector3 _gravity{0.0f, -9.81f, 0.0f};
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<PairFilter> _filter;
+    std::unique_ptr<DynamicsWorld> _world;
+
+    std::vector<Collider*> _colliders;  // registered, by serial
+    std::vector<RigidBody*> _bodies;    // registered, by serial
+    uint64_t _nextSerial = 1;
+    bool _dirty = false;
+    bool _aabbsStale = false;
+    bool _stepping = false;
+    float _lastDt = 0.02f;
+    std::map<PairKey, PairState> _pairs;
+    std::vector<PendingEvent> _events;
 };
 
 }  // namespace engine

@@ -1,0 +1,171 @@
+// Contact gathering and callback dispatch of PhysicsWorld.
+#include <algorithm>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldInternal.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+// Solid colliders count as touching within this distance (units), or whenever the solver pushed
+// them apart in the step: Bullet resolves contacts a little before the surfaces meet.
+constexpr float TouchDistance = 0.002f;
+}  // namespace
+
+Vector3 PhysicsWorld::BodyVelocity(const RigidBody* b) { return b ? b->Velocity() : Vector3{}; }
+
+void PhysicsWorld::GatherContacts() {
+    std::map<PairKey, PairState> now;
+    int manifolds = _dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        const PhysicsProxy* p0 = ProxyOf(m->getBody0());
+        const PhysicsProxy* p1 = ProxyOf(m->getBody1());
+        if (!p0 || !p1) continue;
+        bool trigger = p0->kind == PhysicsProxy::EKind::Trigger || p1->kind == PhysicsProxy::EKind::Trigger;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            float d = pt.getDistance();
+            bool touching = trigger ? d <= 0.0f : (d <= TouchDistance || pt.getAppliedImpulse() > 0.0f);
+            if (!touching) continue;
+            Collider* c0 = ColliderOf(p0, pt.m_index0);
+            Collider* c1 = ColliderOf(p1, pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            bool swap = c0->_serial > c1->_serial;
+            PairKey key{std::min(c0->_serial, c1->_serial), std::max(c0->_serial, c1->_serial)};
+            auto [it, inserted] = now.try_emplace(key);
+            PairState& st = it->second;
+            if (inserted) {
+                st.trigger = trigger;
+                st.a = swap ? c1 : c0;
+                st.b = swap ? c0 : c1;
+            }
+            if (trigger) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            btVector3 normal = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+            st.contacts.push_back({FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), FromBt(normal), d});
+        }
+    }
+
+    for (auto& [key, st] : _pairs)
+        if (!now.contains(key)) QueueExit(st);
+    for (auto& [key, st] : now) {
+        bool isNew = !_pairs.contains(key);
+        if (!isNew && !st.trigger) continue;
+        Collider* a = st.a.Get();
+        Collider* b = st.b.Get();
+        PendingEvent e;
+        e.a = a;
+        e.b = b;
+        e.bodyA = a->_body;
+        e.bodyB = b->_body;
+        e.velocityA = BodyVelocity(a->_body);
+        e.velocityB = BodyVelocity(b->_body);
+        Vector3 preA = a->_body ? a->_body->_preStepVelocity : Vector3{};
+        Vector3 preB = b->_body ? b->_body->_preStepVelocity : Vector3{};
+        e.relativeVelocityA = preA - preB;
+        if (st.trigger) {
+            if (isNew) {
+                e.type = EEvent::TriggerEnter;
+                _events.push_back(e);
+            }
+            e.type = EEvent::TriggerStay;
+            _events.push_back(std::move(e));
+        } else {
+            e.type = EEvent::CollisionEnter;
+            e.contacts = st.contacts;
+            _events.push_back(std::move(e));
+        }
+    }
+    _pairs = std::move(now);
+}
+
+void PhysicsWorld::QueueExit(const PairState& p) {
+    Collider* a = p.a.Get();
+    Collider* b = p.b.Get();
+    PendingEvent e;
+    e.type = p.trigger ? EEvent::TriggerExit : EEvent::CollisionExit;
+    e.a = a;
+    e.b = b;
+    if (a) e.bodyA = a->_body;
+    if (b) e.bodyB = b->_body;
+    e.velocityA = BodyVelocity(e.bodyA.Get());
+    e.velocityB = BodyVelocity(e.bodyB.Get());
+    _events.push_back(std::move(e));
+}
+
+void PhysicsWorld::WakePartners(const Collider* c) {
+    for (auto& [key, st] : _pairs) {
+        if (key.lo != c->_serial && key.hi != c->_serial) continue;
+        Collider* other = key.lo == c->_serial ? st.b.Get() : st.a.Get();
+        if (other && other->_body) other->_body->WakeUp();
+    }
+}
+
+void PhysicsWorld::DispatchEvents() {
+    std::vector<PendingEvent> events = std::move(_events);
+    _events.clear();
+    for (const PendingEvent& e : events) {
+        Deliver(e, true);
+        Deliver(e, false);
+    }
+}
+
+void PhysicsWorld::Deliver(const PendingEvent& e, bool toA) {
+    Collider* self = toA ? e.a.Get() : e.b.Get();
+    Collider* other = toA ? e.b.Get() : e.a.Get();
+    if (!self || !other) return;  // a destroyed side hears nothing and is not reported
+    SceneObject* selfObject = self->GetGameObject();
+    RigidBody* selfBody = (toA ? e.bodyA : e.bodyB).Get();
+
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : selfObject->Components()) receivers.emplace_back(c.get());
+    if (selfBody && selfBody->GetGameObject() != selfObject)
+        for (const auto& c : selfBody->GetGameObject()->Components()) receivers.emplace_back(c.get());
+
+    Collision collision;
+    bool isCollision = e.type == EEvent::CollisionEnter || e.type == EEvent::CollisionExit;
+    if (isCollision) {
+        collision.gameObject = other->GetGameObject();
+        collision.collider = other;
+        collision.rigidbody = (toA ? e.bodyB : e.bodyA).Get();
+        collision.otherVelocity = toA ? e.velocityB : e.velocityA;
+        if (e.type == EEvent::CollisionEnter) {
+            collision.relativeVelocity = toA ? e.relativeVelocityA : -e.relativeVelocityA;
+            collision.contacts = e.contacts;
+            if (!toA)
+                for (ContactPoint& cp : collision.contacts) cp.normal = -cp.normal;
+        } else {
+            collision.relativeVelocity = collision.otherVelocity;
+        }
+    }
+
+    // A hook may destroy the other side; the rest of this object's components still hear about
+    // it (its memory lasts until the end of the frame), later events do not.
+    for (const Ref<Component>& r : receivers) {
+        Component* c = r.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        switch (e.type) {
+            case EEvent::CollisionEnter:
+                _scene->SafeCall(c, "OnCollisionEnter", [c, &collision] { c->OnCollisionEnter(collision); });
+                break;
+            case EEvent::CollisionExit:
+                _scene->SafeCall(c, "OnCollisionExit", [c, &collision] { c->OnCollisionExit(collision); });
+                break;
+            case EEvent::TriggerEnter:
+                _scene->SafeCall(c, "OnTriggerEnter", [c, other] { c->OnTriggerEnter(other); });
+                break;
+            case EEvent::TriggerStay:
+                _scene->SafeCall(c, "OnTriggerStay", [c, other] { c->OnTriggerStay(other); });
+                break;
+            case EEvent::TriggerExit:
+                _scene->SafeCall(c, "OnTriggerExit", [c, other] { c->OnTriggerExit(other); });
+                break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+// Ray, sphere and overlap queries of PhysicsWorld.
+#include <algorithm>
+#include <map>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldInternal.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/SceneObject.h"
+
+namespace engine {
+
+namespace {
+bool LayerInMask(int layer, uint32_t mask) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0; }
+
+void FillHit(RaycastHit& hit, Collider* c, Vector3 point, Vector3 normal, float distance) {
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = distance;
+    hit.collider = c;
+    hit.rigidbody = c->AttachedRigidBody();
+    hit.gameObject = c->GetGameObject();
+}
+}  // namespace
+
+bool PhysicsWorld::QueryAccepts(const Collider* c, uint32_t mask, EQueryTriggers triggers) const {
+    if (!c) return false;
+    if (c->IsTrigger() && triggers == EQueryTriggers::Ignore) return false;
+    return LayerInMask(c->GetGameObject()->Layer(), mask);
+}
+
+std::vector<std::pair<Collider*, float>> PhysicsWorld::ContactsWithSphere(Vector3 centre, float radius, uint32_t mask,
+                                                                        EQueryTriggers triggers) {
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        const PhysicsWorld* world;
+        const btCollisionObject* probe;
+        uint32_t mask;
+        EQueryTriggers triggers;
+        std::map<uint64_t, std::pair<Collider*, float>> found;  // by serial: registration order
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!p) return false;
+            if (p->kind == PhysicsProxy::EKind::Body) return true;  // children are checked one by one
+            return world->QueryAccepts(p->collider, mask, triggers);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                                 const btCollisionObjectWrapper* w1, int, int i1) override {
+            bool probeFirst = w0->getCollisionObject() == probe;
+            const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+            Collider* c = world->ColliderOf(ProxyOf(other), probeFirst ? i1 : i0);
+            if (!world->QueryAccepts(c, mask, triggers)) return 0;
+            auto [it, inserted] = found.try_emplace(c->_serial, c, cp.getDistance());
+            if (!inserted) it->second.second = std::min(it->second.second, cp.getDistance());
+            return 0;
+        }
+    } cb;
+    cb.world = this;
+    cb.probe = &probe;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    _world->contactTest(&probe, cb);
+    std::vector<std::pair<Collider*, float>> out;
+    for (auto& [serial, entry] : cb.found) out.push_back(entry);
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 centre, float radius, uint32_t layerMask, EQueryTriggers triggers) {
+    SyncForQuery();
+    std::vector<Collider*> out;
+    for (auto& [c, d] : ContactsWithSphere(centre, radius, layerMask, triggers))
+        if (d <= 0.0f) out.push_back(c);
+    return out;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask, EQueryTriggers triggers,
+                           RaycastHit& hit) {
+    Vector3 dir = direction.Normalized();
+    if (dir.SqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
+    maxDistance = std::min(maxDistance, MaxQueryDistance);
+    SyncForQuery();
+    btVector3 from = ToBt(origin);
+    btVector3 to = ToBt(origin + dir * maxDistance);
+
+    struct Callback : btCollisionWorld::RayResultCallback {
+        const PhysicsWorld* world;
+        uint32_t mask;
+        EQueryTriggers triggers;
+        Collider* collider = nullptr;
+        btVector3 normal;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!p) return false;
+            if (p->kind == PhysicsProxy::EKind::Body) return true;
+            return world->QueryAccepts(p->collider, mask, triggers);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            Collider* c = world->ColliderOf(ProxyOf(r.m_collisionObject), child);
+            if (!world->QueryAccepts(c, mask, triggers) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+            collider = c;
+            m_collisionObject = r.m_collisionObject;
+            m_closestHitFraction = r.m_hitFraction;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    } cb;
+    cb.world = this;
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    _world->rayTest(from, to, cb);
+    if (!cb.collider) return false;
+    float distance = cb.m_closestHitFraction * maxDistance;
+    FillHit(hit, cb.collider, origin + dir * distance, FromBt(cb.normal.normalized()), distance);
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, uint32_t layerMask,
+                              EQueryTriggers triggers, RaycastHit& hit) {
+    Vector3 dir = direction.Normalized();
+    if (dir.SqrMagnitude() == 0.0f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
+    maxDistance = std::min(maxDistance, MaxQueryDistance);
+    SyncForQuery();
+
+    std::vector<const Collider*> inside;
+    for (auto& [c, d] : ContactsWithSphere(origin, radius, layerMask, triggers))
+        if (d < 0.0f) inside.push_back(c);
+
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
+
+    struct Callback : btCollisionWorld::ConvexResultCallback {
+        const PhysicsWorld* world;
+        const std::vector<const Collider*>* inside;
+        uint32_t mask;
+        EQueryTriggers triggers;
+        Collider* collider = nullptr;
+        btVector3 normal, point;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!p) return false;
+            if (p->kind == PhysicsProxy::EKind::Body) return true;
+            return world->QueryAccepts(p->collider, mask, triggers) &&
+                   std::find(inside->begin(), inside->end(), p->collider) == inside->end();
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            Collider* c = world->ColliderOf(ProxyOf(r.m_hitCollisionObject), child);
+            if (!world->QueryAccepts(c, mask, triggers) || std::find(inside->begin(), inside->end(), c) != inside->end() ||
+                r.m_hitFraction >= m_closestHitFraction)
+                return m_closestHitFraction;
+            collider = c;
+            m_closestHitFraction = r.m_hitFraction;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            point = r.m_hitPointLocal;  // Bullet reports the point in world space
+            return r.m_hitFraction;
+        }
+    } cb;
+    cb.world = this;
+    cb.inside = &inside;
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    _world->convexSweepTest(&sphere, from, to, cb);
+    if (!cb.collider) return false;
+    FillHit(hit, cb.collider, FromBt(cb.point), FromBt(cb.normal.normalized()), cb.m_closestHitFraction * maxDistance);
+    return true;
+}
+
+bool PhysicsWorld::ClosestPointOnBody(RigidBody* b, Vector3 point, float maxDistance, float& distance, Vector3& closest) {
+    SyncForQuery();
+    if (b->_world != this || !b->_proxy->inWorld || b->_colliders.empty() || !(maxDistance > 0.0f)) return false;
+    btSphereShape sphere(maxDistance);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(point)));
+
+    // The probe sphere's penetration into a convex piece is maxDistance minus the distance from
+    // `point` to that piece.
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe;
+        btScalar best = BT_LARGE_FLOAT;
+        btVector3 at;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (cp.getDistance() < best) {
+                best = cp.getDistance();
+                at = w0->getCollisionObject() == probe ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
+            }
+            return 0;
+        }
+    } cb;
+    cb.probe = &probe;
+    _world->contactPairTest(&probe, b->_proxy->object.get(), cb);
+    if (cb.best >= BT_LARGE_FLOAT) return false;
+    float d = maxDistance + cb.best;
+    if (d > maxDistance) return false;
+    distance = std::max(0.0f, d);
+    closest = FromBt(cb.at);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,502 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorldInternal.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+// A body whose mass-normalised kinetic energy stays below its threshold this long falls asleep.
+constexpr float SleepDelay = 0.4f;
+
+// Touching surfaces average their bounciness and friction.
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return 0.5f * (a->getRestitution() + b->getRestitution());
+}
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return 0.5f * (a->getFriction() + b->getFriction());
+}
+
+Pose TransformPose(const Transform* t) { return {t->Position(), t->Rotation()}; }
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene) {
+    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _filter = std::make_unique<PairFilter>();
+    _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
+    _world = std::make_unique<DynamicsWorld>(this, _dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    _world->setGravity(ToBt(_gravity));
+    // Bullet keeps these as process-wide hooks; every world sets the same functions.
+    gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components normally leave before the world (the scene destroys its objects first); detach
+    // any that did not so that they never call back into a dead world.
+    for (Collider* c : _colliders) {
+        if (c->_proxy && c->_proxy->inWorld) RemoveProxy(*c->_proxy);
+        c->_world = nullptr;
+        c->_body = nullptr;
+        c->_inCompound = false;
+    }
+    for (RigidBody* b : _bodies) {
+        if (b->_proxy->inWorld) RemoveProxy(*b->_proxy);
+        while (b->_compound->getNumChildShapes() > 0) b->_compound->removeChildShapeByIndex(b->_compound->getNumChildShapes() - 1);
+        b->_colliders.clear();
+        b->_world = nullptr;
+    }
+}
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+    _gravity = g;
+    _world->setGravity(ToBt(g));
+    for (RigidBody* b : _bodies) {
+        b->ApplyMassProps();
+        b->WakeUp();
+    }
+}
+
+size_t PhysicsWorld::BulletObjectCount() const { return static_cast<size_t>(_world->getNumCollisionObjects()); }
+
+// ---- registration ----
+
+void PhysicsWorld::RegisterCollider(Collider* c) {
+    if (c->_world == this) return;
+    c->_world = this;
+    c->_serial = _nextSerial++;
+    c->_layer = c->GetGameObject()->Layer();
+    _colliders.push_back(c);
+    _dirty = true;
+}
+
+void PhysicsWorld::UnregisterCollider(Collider* c) {
+    if (c->_world != this) return;
+    for (auto it = _pairs.begin(); it != _pairs.end();) {
+        if (it->first.lo == c->_serial || it->first.hi == c->_serial) {
+            WakePartners(c);
+            QueueExit(it->second);
+            it = _pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (c->_inCompound && c->_body) {
+        // The compound must never outlive a reference to this collider's shape.
+        RigidBody* b = c->_body;
+        auto& list = b->_colliders;
+        auto pos = std::find(list.begin(), list.end(), c);
+        if (pos != list.end()) {
+            int index = static_cast<int>(pos - list.begin());
+            b->_compound->removeChildShapeByIndex(index);
+            std::swap(list[static_cast<size_t>(index)], list.back());  // mirrors Bullet's swap-remove
+            list.pop_back();
+        }
+        b->_massDirty = true;
+    }
+    if (c->_proxy && c->_proxy->inWorld) RemoveProxy(*c->_proxy);
+    c->_body = nullptr;
+    c->_inCompound = false;
+    c->_world = nullptr;
+    std::erase(_colliders, c);
+    _dirty = true;
+}
+
+void PhysicsWorld::RegisterBody(RigidBody* b) {
+    if (b->_world == this) return;
+    b->_world = this;
+    b->_serial = _nextSerial++;
+    b->_massDirty = true;
+    _bodies.push_back(b);
+    _dirty = true;
+}
+
+void PhysicsWorld::UnregisterBody(RigidBody* b) {
+    if (b->_world != this) return;
+    if (b->_proxy->inWorld) RemoveProxy(*b->_proxy);
+    while (b->_compound->getNumChildShapes() > 0) b->_compound->removeChildShapeByIndex(b->_compound->getNumChildShapes() - 1);
+    for (Collider* c : b->_colliders) {
+        c->_inCompound = false;
+        c->_body = nullptr;
+    }
+    b->_colliders.clear();
+    for (Collider* c : _colliders)
+        if (c->_body == b) c->_body = nullptr;
+    for (Collider* c : _colliders)
+        if (c->_proxy && c->_proxy->body == b) {
+            if (c->_proxy->inWorld) RemoveProxy(*c->_proxy);
+            c->_proxy->body = nullptr;
+        }
+    b->_world = nullptr;
+    std::erase(_bodies, b);
+    _dirty = true;
+}
+
+void PhysicsWorld::RefreshBody(RigidBody* b) {
+    if (b->_world != this) return;
+    Resolve();
+    if (b->_proxy->inWorld) RemoveProxy(*b->_proxy);
+    b->ApplyMassProps();
+    btTransform t = TransformPose(b->GetTransform()).ToBt() * b->_principal.ToBt();
+    b->Bt().setWorldTransform(t);
+    b->Bt().setInterpolationWorldTransform(t);
+    b->_lastPose = TransformPose(b->GetTransform());
+    AddProxy(*b->_proxy);
+    b->WakeUp();
+}
+
+// ---- Bullet objects ----
+
+bool PhysicsWorld::ShouldPair(const PhysicsProxy& a, const PhysicsProxy& b) {
+    RigidBody* ba = a.OwnerBody();
+    RigidBody* bb = b.OwnerBody();
+    if (ba && ba == bb) return false;
+    if (!Layers::Collides(a.layer, b.layer)) return false;
+    if (a.kind == PhysicsProxy::EKind::Trigger || b.kind == PhysicsProxy::EKind::Trigger) return ba || bb;
+    bool dynamicA = a.kind == PhysicsProxy::EKind::Body && !a.body->IsKinematic();
+    bool dynamicB = b.kind == PhysicsProxy::EKind::Body && !b.body->IsKinematic();
+    return dynamicA || dynamicB;
+}
+
+void PhysicsWorld::AddProxy(PhysicsProxy& p) {
+    p.layer = p.kind == PhysicsProxy::EKind::Body ? p.body->GetGameObject()->Layer() : p.collider->GetGameObject()->Layer();
+    _world->addRigidBody(p.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    p.inWorld = true;
+    _aabbsStale = true;
+}
+
+void PhysicsWorld::RemoveProxy(PhysicsProxy& p) {
+    _world->removeRigidBody(p.object.get());
+    p.inWorld = false;
+}
+
+Pose PhysicsWorld::ColliderPose(const Collider* c) const {
+    const Transform* t = c->GetTransform();
+    Quaternion r = t->Rotation();
+    return {t->Position() + r * Vector3::Scale(t->LossyScale(), c->_center), r};
+}
+
+Pose PhysicsWorld::RelativePose(const Collider* c, const RigidBody* b) const {
+    const Transform* bt = b->GetTransform();
+    Quaternion inv = bt->Rotation().Inverse();
+    Pose world = ColliderPose(c);
+    return {inv * (world.position - bt->Position()), (inv * world.rotation).Normalized()};
+}
+
+RigidBody* PhysicsWorld::FindOwner(const Collider* c) const {
+    for (const SceneObject* o = c->GetGameObject(); o;) {
+        for (const auto& comp : o->Components())
+            if (auto* b = dynamic_cast<RigidBody*>(comp.get()); b && b->_world == this) return b;
+        const Transform* parent = o->GetTransform()->Parent();
+        o = parent ? parent->GetGameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+Collider* PhysicsWorld::ColliderOf(const PhysicsProxy* p, int childIndex) const {
+    if (!p) return nullptr;
+    if (p->kind != PhysicsProxy::EKind::Body) return p->collider;
+    const auto& list = p->body->_colliders;
+    if (list.empty()) return nullptr;
+    if (childIndex < 0 || static_cast<size_t>(childIndex) >= list.size()) return list.front();
+    return list[static_cast<size_t>(childIndex)];
+}
+
+void PhysicsWorld::EnsureShape(Collider* c) {
+    Vector3 scale = c->GetTransform()->LossyScale();
+    if (c->_shape && !c->_shapeDirty && scale == c->_shapeScale) return;
+    if (c->_inCompound && c->_body) {
+        RigidBody* b = c->_body;
+        if (b->_proxy->inWorld) RemoveProxy(*b->_proxy);
+        while (b->_compound->getNumChildShapes() > 0) b->_compound->removeChildShapeByIndex(b->_compound->getNumChildShapes() - 1);
+        b->_massDirty = true;
+    }
+    if (c->_proxy && c->_proxy->inWorld) RemoveProxy(*c->_proxy);
+    c->_shape = c->CreateShape(scale);
+    c->_shapeScale = scale;
+    c->_shapeDirty = false;
+    if (c->_proxy) c->_proxy->object->setCollisionShape(c->_shape.get());
+}
+
+void PhysicsWorld::PlaceOwnProxy(Collider* c, RigidBody* owner) {
+    using EKind = PhysicsProxy::EKind;
+    EKind kind = c->_isTrigger ? EKind::Trigger : EKind::Static;
+    RigidBody* follows = kind == EKind::Trigger ? owner : nullptr;
+    if (!c->_proxy) {
+        c->_proxy = std::make_unique<PhysicsProxy>();
+        c->_proxy->collider = c;
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c->_shape.get());
+        c->_proxy->object = std::make_unique<btRigidBody>(info);
+        c->_proxy->object->setUserPointer(c->_proxy.get());
+    }
+    PhysicsProxy& p = *c->_proxy;
+    c->_body = owner;
+    if (p.inWorld && p.kind == kind && p.body == follows) return;
+    if (p.inWorld) RemoveProxy(p);
+    p.kind = kind;
+    p.body = follows;
+    btRigidBody& o = *p.object;
+    int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (kind == EKind::Trigger) {
+        o.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (p.promoted) {
+        o.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        o.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        o.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+        o.forceActivationState(ACTIVE_TAG);
+    }
+    o.setRestitution(c->_material.bounciness);
+    o.setFriction(c->_material.friction);
+    o.setRollingFriction(c->_material.rollingFriction);
+    Pose pose = ColliderPose(c);
+    o.setWorldTransform(pose.ToBt());
+    o.setInterpolationWorldTransform(pose.ToBt());
+    p.lastPose = pose;
+    AddProxy(p);
+}
+
+void PhysicsWorld::RebuildBody(RigidBody* b) {
+    btCompoundShape& compound = *b->_compound;
+    if (b->_proxy->inWorld) RemoveProxy(*b->_proxy);
+    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    auto& list = b->_colliders;
+    std::sort(list.begin(), list.end(), [](const Collider* x, const Collider* y) { return x->_serial < y->_serial; });
+    b->_principal = Pose{};
+    b->_localInertia = btVector3(0.1f, 0.1f, 0.1f);
+    if (!list.empty()) {
+        // Child masses follow the volume of their bounds; the body frame sits at the centre of
+        // mass along the principal axes so Bullet integrates it correctly.
+        std::vector<btScalar> masses;
+        std::vector<btTransform> relative;
+        btScalar total = 0;
+        for (Collider* c : list) {
+            c->_relativePose = RelativePose(c, b);
+            relative.push_back(c->_relativePose.ToBt());
+            compound.addChildShape(relative.back(), c->_shape.get());
+            btVector3 lo, hi;
+            c->_shape->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 e = hi - lo;
+            masses.push_back(std::max<btScalar>(e.x() * e.y() * e.z(), 1e-9f));
+            total += masses.back();
+        }
+        for (btScalar& m : masses) m /= total;
+        btTransform principal;
+        btVector3 inertia;
+        compound.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            compound.updateChildTransform(i, principal.inverse() * relative[static_cast<size_t>(i)], false);
+        compound.recalculateLocalAabb();
+        b->_principal = Pose::FromBt(principal);
+        b->_localInertia = inertia;
+        const PhysicsMaterial& m = list.front()->_material;
+        b->Bt().setRestitution(m.bounciness);
+        b->Bt().setFriction(m.friction);
+        b->Bt().setRollingFriction(m.rollingFriction);
+    }
+    b->_massDirty = false;
+    b->ApplyMassProps();
+    Pose pose = TransformPose(b->GetTransform());
+    btTransform t = pose.ToBt() * b->_principal.ToBt();
+    b->Bt().setWorldTransform(t);
+    b->Bt().setInterpolationWorldTransform(t);
+    b->_lastPose = pose;
+    AddProxy(*b->_proxy);
+    b->WakeUp();
+}
+
+void PhysicsWorld::Resolve() {
+    if (!_dirty) return;
+    _dirty = false;
+    std::vector<RigidBody*> rebuild;
+    for (RigidBody* b : _bodies)
+        if (b->_massDirty || !b->_proxy->inWorld) rebuild.push_back(b);
+    for (Collider* c : _colliders) {
+        EnsureShape(c);
+        RigidBody* owner = FindOwner(c);
+        bool wantCompound = owner && !c->_isTrigger;
+        if (c->_inCompound && (!wantCompound || c->_body != owner)) {
+            RigidBody* old = c->_body;
+            std::erase(old->_colliders, c);
+            if (old->_proxy->inWorld) RemoveProxy(*old->_proxy);
+            while (old->_compound->getNumChildShapes() > 0)
+                old->_compound->removeChildShapeByIndex(old->_compound->getNumChildShapes() - 1);
+            rebuild.push_back(old);
+            c->_inCompound = false;
+            c->_body = nullptr;
+        }
+        if (wantCompound) {
+            if (!c->_inCompound) {
+                if (c->_proxy && c->_proxy->inWorld) RemoveProxy(*c->_proxy);
+                c->_inCompound = true;
+                c->_body = owner;
+                owner->_colliders.push_back(c);
+                rebuild.push_back(owner);
+            } else if (owner->_massDirty || !owner->_proxy->inWorld) {
+                rebuild.push_back(owner);
+            }
+        } else {
+            PlaceOwnProxy(c, owner);
+        }
+    }
+    std::sort(rebuild.begin(), rebuild.end(), [](const RigidBody* x, const RigidBody* y) { return x->_serial < y->_serial; });
+    rebuild.erase(std::unique(rebuild.begin(), rebuild.end()), rebuild.end());
+    for (RigidBody* b : rebuild)
+        if (b->_world == this) RebuildBody(b);
+}
+
+// ---- stepping ----
+
+void PhysicsWorld::SyncFromScene() {
+    for (Collider* c : _colliders) {
+        if (c->GetTransform()->LossyScale() != c->_shapeScale) _dirty = true;
+        int layer = c->GetGameObject()->Layer();
+        if (layer != c->_layer) {
+            c->_layer = layer;
+            if (c->_proxy && c->_proxy->inWorld) {
+                RemoveProxy(*c->_proxy);
+                AddProxy(*c->_proxy);
+                WakePartners(c);
+            }
+        }
+    }
+    for (RigidBody* b : _bodies)
+        if (b->_proxy->inWorld && b->GetGameObject()->Layer() != b->_proxy->layer) {
+            RemoveProxy(*b->_proxy);
+            AddProxy(*b->_proxy);
+            b->WakeUp();
+        }
+    Resolve();
+
+    for (RigidBody* b : _bodies) {
+        if (!b->_proxy->inWorld) continue;
+        Transform* t = b->GetTransform();
+        btRigidBody& rb = b->Bt();
+        if (b->_isKinematic) {
+            if (b->_hasPendingMove) {
+                t->SetPosition(b->_pendingMove.position);
+                t->SetRotation(b->_pendingMove.rotation);
+                b->_hasPendingMove = false;
+            }
+            Pose now = TransformPose(t);
+            if (now != b->_lastPose) {
+                // Only the current transform: Bullet derives the push velocity from the last one.
+                rb.setWorldTransform(now.ToBt() * b->_principal.ToBt());
+                b->_lastPose = now;
+                _aabbsStale = true;
+            }
+        } else {
+            Pose now = TransformPose(t);
+            if (now != b->_lastPose) {
+                btTransform bt = now.ToBt() * b->_principal.ToBt();
+                rb.setWorldTransform(bt);
+                rb.setInterpolationWorldTransform(bt);
+                b->_lastPose = now;
+                b->WakeUp();
+                _aabbsStale = true;
+            }
+        }
+        // Colliders on descendants may move relative to the body.
+        for (size_t i = 0; i < b->_colliders.size(); ++i) {
+            Collider* c = b->_colliders[i];
+            if (c->GetGameObject() == b->GetGameObject()) continue;
+            Pose rel = RelativePose(c, b);
+            if (rel == c->_relativePose) continue;
+            c->_relativePose = rel;
+            b->_compound->updateChildTransform(static_cast<int>(i), b->_principal.ToBt().inverse() * rel.ToBt(), true);
+            b->WakeUp();
+            _aabbsStale = true;
+        }
+    }
+    for (Collider* c : _colliders) {
+        if (!c->_proxy || !c->_proxy->inWorld) continue;
+        PhysicsProxy& p = *c->_proxy;
+        Pose now = ColliderPose(c);
+        if (now == p.lastPose) continue;
+        if (p.kind == PhysicsProxy::EKind::Static && !p.promoted) {
+            // A static collider that game code moves becomes kinematic for good.
+            p.promoted = true;
+            RemoveProxy(p);
+            btRigidBody& o = *p.object;
+            o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT);
+            o.forceActivationState(DISABLE_DEACTIVATION);
+            AddProxy(p);
+            WakePartners(c);
+        }
+        p.object->setWorldTransform(now.ToBt());
+        p.lastPose = now;
+        _aabbsStale = true;
+    }
+}
+
+void PhysicsWorld::SyncForQuery() {
+    SyncFromScene();
+    if (_aabbsStale) {
+        _world->updateAabbs();
+        _aabbsStale = false;
+    }
+}
+
+void PhysicsWorld::PrepareSleep(float dt) {
+    for (RigidBody* b : _bodies) {
+        if (!b->_proxy->inWorld || b->_isKinematic) continue;
+        btRigidBody& rb = b->Bt();
+        if (rb.getActivationState() == ISLAND_SLEEPING) continue;
+        btVector3 v = rb.getLinearVelocity();
+        btVector3 w = rb.getWorldTransform().getBasis().transpose() * rb.getAngularVelocity();
+        btVector3 inertia = rb.getLocalInertia();
+        btScalar rotational = inertia.x() * w.x() * w.x() + inertia.y() * w.y() * w.y() + inertia.z() * w.z() * w.z();
+        btScalar energy = 0.5f * (v.length2() + rotational / b->_mass);
+        if (energy < b->_sleepThreshold) {
+            b->_lowEnergyTime += dt;
+            rb.setSleepingThresholds(BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+            rb.setDeactivationTime(b->_lowEnergyTime >= SleepDelay ? BT_LARGE_FLOAT : 0);
+        } else {
+            b->_lowEnergyTime = 0;
+            rb.setSleepingThresholds(0, 0);
+        }
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (dt <= 0.0f) return;
+    _lastDt = dt;
+    SyncFromScene();
+    for (RigidBody* b : _bodies) {
+        if (!b->_proxy->inWorld) continue;
+        btRigidBody& rb = b->Bt();
+        b->_preStepVelocity = b->Velocity();
+        if (b->_isKinematic || !rb.isActive()) continue;
+        rb.setLinearVelocity(rb.getLinearVelocity() * (1.0f / (1.0f + b->_drag * dt)));
+        rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + b->_angularDrag * dt)));
+    }
+    _stepping = true;
+    _world->stepSimulation(dt, 0, dt);
+    _stepping = false;
+    _aabbsStale = true;
+    WriteBack();
+    GatherContacts();
+}
+
+void PhysicsWorld::WriteBack() {
+    for (RigidBody* b : _bodies) {
+        if (!b->_proxy->inWorld || b->_isKinematic || !b->Bt().isActive()) continue;
+        Transform* t = b->GetTransform();
+        Pose pose = Pose::FromBt(b->Bt().getWorldTransform() * b->_principal.ToBt().inverse());
+        t->SetRotation(pose.rotation);
+        t->SetPosition(pose.position);
+        b->_lastPose = TransformPose(t);
+    }
+}
+
+}  // namespace engine

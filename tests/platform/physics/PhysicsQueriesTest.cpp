@@ -1,0 +1,83 @@
+#include "PhysicsFixture.h"
+
+namespace engine::test {
+namespace {
+
+constexpr uint32_t All = 0xffffffffu;
+
+class PhysicsQueryTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        near = MakeBox("Near", {3, 0, 0}, {1, 4, 4});    // face at x = 2.5
+        far = MakeBox("Far", {6, 0, 0}, {1, 4, 4});      // face at x = 5.5
+        far->SetLayer(FarLayer);
+    }
+    static constexpr int FarLayer = 5;
+    SceneObject* near = nullptr;
+    SceneObject* far = nullptr;
+};
+
+TEST_F(PhysicsQueryTest, SphereCastHitsTheNearestWallAtContactDistance) {
+    RaycastHit hit;
+    ASSERT_TRUE(World().SphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, 20.0f, All, EQueryTriggers::Collide, hit));
+    EXPECT_EQ(hit.gameObject, near);
+    EXPECT_EQ(hit.collider, near->GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.x, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    Vector3 centre = hit.point + hit.normal * 0.5f;
+    EXPECT_NEAR(centre.x, 2.0f, 1e-3f);
+
+    EXPECT_FALSE(World().SphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, 1.9f, All, EQueryTriggers::Collide, hit));
+    EXPECT_FALSE(World().SphereCast({0, 0, 0}, 0.5f, {-1, 0, 0}, 20.0f, All, EQueryTriggers::Collide, hit));
+}
+
+TEST_F(PhysicsQueryTest, SphereCastRespectsTheLayerMaskAndTriggerChoice) {
+    RaycastHit hit;
+    uint32_t farOnly = 1u << FarLayer;
+    ASSERT_TRUE(World().SphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, 20.0f, farOnly, EQueryTriggers::Collide, hit));
+    EXPECT_EQ(hit.gameObject, far);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+
+    near->GetComponent<BoxCollider>()->SetTrigger(true);
+    ASSERT_TRUE(World().SphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, 20.0f, All, EQueryTriggers::Collide, hit));
+    EXPECT_EQ(hit.gameObject, near);
+    ASSERT_TRUE(World().SphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, 20.0f, All, EQueryTriggers::Ignore, hit));
+    EXPECT_EQ(hit.gameObject, far);
+}
+
+TEST_F(PhysicsQueryTest, SphereCastIgnoresCollidersItStartsIn) {
+    RaycastHit hit;
+    // Centre 0.3 from the near wall's face: the sphere overlaps it at the start.
+    ASSERT_TRUE(World().SphereCast({2.2f, 0, 0}, 0.5f, {1, 0, 0}, 20.0f, All, EQueryTriggers::Collide, hit));
+    EXPECT_EQ(hit.gameObject, far);
+    EXPECT_NEAR(hit.distance, 5.0f - 2.2f, 1e-3f);
+}
+
+TEST_F(PhysicsQueryTest, QueriesSeeBodiesAndMovedStatics) {
+    SceneObject* ball = MakeBall("Ball", {1, 0, 0});
+    Body(ball)->SetUseGravity(false);
+    RaycastHit hit;
+    ASSERT_TRUE(World().Raycast({-5, 0, 0}, {1, 0, 0}, 20.0f, All, EQueryTriggers::Collide, hit));
+    EXPECT_EQ(hit.gameObject, ball);
+    EXPECT_EQ(hit.rigidbody, Body(ball));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+
+    // A body moved by physics and a wall moved by game code are found where they are now.
+    Body(ball)->SetVelocity({0, 0, 10});
+    RunSeconds(0.5);
+    near->GetTransform()->SetPosition({3, 0, 10});
+    ASSERT_TRUE(World().Raycast({-5, 0, ball->GetTransform()->Position().z}, {1, 0, 0}, 20.0f, All, EQueryTriggers::Collide, hit));
+    EXPECT_EQ(hit.gameObject, ball);
+    ASSERT_TRUE(World().Raycast({0, 0, 10}, {1, 0, 0}, 20.0f, All, EQueryTriggers::Collide, hit));
+    EXPECT_EQ(hit.gameObject, near);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+
+    std::vector<Collider*> inside = World().OverlapSphere({6, 0, 0}, 1.0f);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0], far->GetComponent<BoxCollider>());
+    EXPECT_TRUE(World().OverlapSphere({6, 0, 0}, 1.0f, 1u << 0).empty());
+}
+
+}  // namespace
+}  // namespace engine::test
