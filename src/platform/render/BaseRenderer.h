@@ -34,7 +34,8 @@ Matrix4x4 LocalToWorldMatrix(const Transform* t);
 // without copying. SetSharedMaterial() drops the own copy.
 //
 // Prefab fields: "material" (a material resource), or "shader" / "color" / "texture" (a shared
-// material of that look), "castShadows" (true), "receiveShadows" (true).
+// material of that look), "castShadows" (true for meshes; false for sprites, lines,
+// trails and text), "receiveShadows" (true).
 class BaseRenderer : public Component {
 public:
     void Deserialize(FieldReader& reader) override;

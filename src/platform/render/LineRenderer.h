@@ -18,6 +18,7 @@ namespace engine {
 // "textureMode" ("Stretch" | "Tile"), and the BaseRenderer fields (shader Line by default).
 class LineRenderer : public BaseRenderer {
 public:
+    LineRenderer() { SetCastShadows(false); }
     void Deserialize(FieldReader& reader) override;
 
     size_t PositionCount() const { return _positions.size(); }

@@ -16,6 +16,7 @@ namespace engine {
 // "billboard" (false), and the BaseRenderer fields (shader Sprite by default).
 class SpriteRenderer : public BaseRenderer {
 public:
+    SpriteRenderer() { SetCastShadows(false); }
     void Deserialize(FieldReader& reader) override;
 
     const std::shared_ptr<Texture>& Sprite() const { return _sprite; }

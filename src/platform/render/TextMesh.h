@@ -15,6 +15,7 @@ namespace engine {
 // any of UpperLeft ... LowerRight), "billboard" (true), and the BaseRenderer fields (shader Text).
 class TextMesh : public BaseRenderer {
 public:
+    TextMesh() { SetCastShadows(false); }
     void Deserialize(FieldReader& reader) override;
 
     const std::string& Text() const { return _text; }

@@ -18,6 +18,7 @@ namespace engine {
 // (shader Line by default).
 class TrailRenderer : public BaseRenderer {
 public:
+    TrailRenderer() { SetCastShadows(false); }
     void Deserialize(FieldReader& reader) override;
     void LateUpdate() override;
     void OnEnable() override;
