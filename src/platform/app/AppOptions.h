@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The engine's command-line flags:
+//   --headless            run without window, GPU or audio device
+//   --frames N            run N frames, then quit (N >= 1)
+//   --screenshot PATH     write a PNG of the last frame before quitting (windowed runs)
+//   --data DIR            data root
+//   --width W --height H  window size in pixels (540 x 960, portrait)
+//   --seed N              seed of the engine's random generator
+// Each takes its value as the next argument or after '=' ("--frames=10").
+struct AppOptions {
+    bool headless = false;
+    int frames = -1;  // -1: until quit
+    std::string screenshot;
+    std::string dataDir;
+    int width = 540;
+    int height = 960;
+    std::optional<uint64_t> seed;
+
+    // Takes the engine flags out of `args` (without the program name). Every argument it does not
+    // know is returned in `rest`, in order, for the game to parse. A bad or missing value returns
+    // false with a one-line `error` naming the flag.
+    static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::vector<std::string>& rest,
+                      std::string& error);
+    // The same over main's arguments (argv[0] skipped).
+    static bool Parse(int argc, const char* const* argv, AppOptions& out, std::vector<std::string>& rest,
+                      std::string& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include "platform/app/WindowedRunner.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "platform/log/Log.h"
+#include "platform/render/GLRenderBackend.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+SDL_GLContext TryContext(SDL_Window* w, int profile) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    return SDL_GL_CreateContext(w);
+}
+}  // namespace
+
+WindowedRunner::WindowedRunner(Scene& scene, AppOptions options) : _scene(scene), _options(std::move(options)) {}
+
+WindowedRunner::~WindowedRunner() {
+    Quit();
+    Close();
+}
+
+bool WindowedRunner::Open(std::string* error) {
+    auto fail = [&](std::string msg) {
+        if (error) *error = std::move(msg);
+        Close();
+        return false;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
+    _sdlVideo = true;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    _window = SDL_CreateWindow("Carom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width, _options.height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) return fail(std::string("cannot create the window: ") + SDL_GetError());
+    _context = TryContext(_window, SDL_GL_CONTEXT_PROFILE_CORE);
+    if (!_context) _context = TryContext(_window, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    if (!_context) return fail(std::string("OpenGL 3.3 is not available (core or compatibility): ") + SDL_GetError());
+    SDL_GL_MakeCurrent(_window, _context);
+    glewExperimental = GL_TRUE;
+    GLenum glew = glewInit();
+    glGetError();  // glewInit on a core context leaves a harmless GL_INVALID_ENUM
+    if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY)
+        return fail(std::string("GLEW: ") + reinterpret_cast<const char*>(glewGetErrorString(glew)));
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major * 10 + minor < 33)
+        return fail("OpenGL 3.3 is required, the driver offers " + std::to_string(major) + "." + std::to_string(minor));
+    if (SDL_GL_SetSwapInterval(1) != 0) Log::Info("vsync not available; frames are capped by sleeping");
+
+    std::string backendError;
+    auto backend = GLRenderBackend::Create(&backendError);
+    if (!backend) return fail("renderer: " + backendError);
+    _renderer = std::make_unique<Renderer>(std::move(backend));
+    _renderer->MakeCurrent();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    _renderer->SetScreenSize(w, h);
+
+    _gui = std::make_unique<ImGuiLayer>();
+    std::string guiError;
+    if (!_gui->InitWindowed(_window, _context, &guiError)) return fail(guiError);
+    return true;
+}
+
+void WindowedRunner::Close() {
+    _gui.reset();
+    _renderer.reset();  // GL objects go while the context is alive
+    if (_context) SDL_GL_DeleteContext(_context);
+    _context = nullptr;
+    if (_window) SDL_DestroyWindow(_window);
+    _window = nullptr;
+    if (_sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    _sdlVideo = false;
+}
+
+void WindowedRunner::ToggleFullscreen() {
+    if (!_window) return;
+    bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void WindowedRunner::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: _closeRequested = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (_pauseOnFocusLoss) _scene.SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED: _scene.SetPaused(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: _scene.SetPaused(false); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+            if (e.key.keysym.sym == SDLK_F12 && !_screenshotDir.empty())
+                RequestScreenshot((std::filesystem::path(_screenshotDir) / ("carom-" + std::to_string(_frames + 1) + ".png")).string());
+            break;
+        default: break;
+    }
+    if (_gui) _gui->ProcessEvent(e);
+    for (auto& h : _handlers) h(e);
+}
+
+void WindowedRunner::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+bool WindowedRunner::StepFrame() {
+    if (!_window || !_renderer) return false;
+    using clock = std::chrono::steady_clock;
+    auto frameLength = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(1.0 / _scene.Clock().TargetFrameRate()));
+    auto now = clock::now();
+    double dt = _firstFrame ? 1.0 / _scene.Clock().TargetFrameRate() : std::chrono::duration<double>(now - _lastFrame).count();
+    if (_firstFrame) _deadline = now;
+    _firstFrame = false;
+    _lastFrame = now;
+
+    PollEvents();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    _renderer->SetScreenSize(w, h);
+    _gui->NewFrame(static_cast<float>(dt), w, h);
+    _scene.Step(dt);
+    _renderer->Render(_scene);
+    _gui->Render();
+    ++_frames;
+    bool last = _options.frames > 0 && _frames >= static_cast<uint64_t>(_options.frames);
+    if (last && !_options.screenshot.empty()) _pendingShots.push_back(_options.screenshot);
+    for (auto& path : _pendingShots)
+        if (!_renderer->SaveScreenshotPng(path)) ++_shotFailures;
+    _pendingShots.clear();
+    _scene.EndFrame();
+    SDL_GL_SwapWindow(_window);
+
+    // Sleep to the next deadline; after a long stall restart the schedule instead of rushing.
+    _deadline += frameLength;
+    auto after = clock::now();
+    if (after < _deadline) std::this_thread::sleep_until(_deadline);
+    else if (after - _deadline > frameLength) _deadline = after;
+    return !(_closeRequested || _scene.QuitRequested() || last);
+}
+
+int WindowedRunner::Run() {
+    if (!_window) {
+        Log::Error("WindowedRunner::Run: the window is not open");
+        return 1;
+    }
+    while (StepFrame()) {
+    }
+    Quit();
+    return _shotFailures > 0 ? 1 : 0;
+}
+
+void WindowedRunner::Quit() {
+    if (_quitCalled) return;
+    _quitCalled = true;
+    _scene.Quit();
+}
+
+}  // namespace engine

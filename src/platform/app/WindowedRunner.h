@@ -1,0 +1,91 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/AppOptions.h"
+#include "platform/render/ImGuiLayer.h"
+#include "platform/render/Renderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class Scene;
+
+// Runs a scene in an SDL2 window with an OpenGL 3.3 core context (a compatibility context of
+// 3.3 or later when the driver offers no core one). Vsync is requested, and frames are also capped
+// to the clock's TargetFrameRate by sleeping to each frame's deadline, which holds where vsync
+// does not (Xvfb).
+//
+// Frame: poll events (quit; focus loss or minimise pauses the scene, regaining resumes; F11
+// toggles fullscreen; F12 saves a screenshot into the screenshot directory; every event goes to
+// ImGui and then to each event handler), UI NewFrame, scene.Step(real dt), Render, UI Render,
+// pending screenshots, scene.EndFrame(), buffer swap, sleep to the deadline.
+//
+// The scene must outlive the runner. The destructor calls scene.Quit() once if Run did not.
+class WindowedRunner {
+public:
+    using EventHandler = std::function<void(const SDL_Event&)>;
+
+    WindowedRunner(Scene& scene, AppOptions options);
+    ~WindowedRunner();
+    WindowedRunner(const WindowedRunner&) = delete;
+    WindowedRunner& operator=(const WindowedRunner&) = delete;
+
+    // Creates the window, context, renderer and UI. False with a one-line `error` on failure.
+    bool Open(std::string* error);
+
+    // Runs until quit (window closed, scene.RequestQuit()) or options.frames frames; writes
+    // options.screenshot after the last frame; calls scene.Quit(). Returns the exit code.
+    int Run();
+    // One frame; false once quit was asked for.
+    bool StepFrame();
+    void Quit();
+
+    void AddEventHandler(EventHandler h) { _handlers.push_back(std::move(h)); }
+    // Where F12 writes "carom-<frame>.png"; empty: F12 does nothing.
+    void SetScreenshotDirectory(std::string dir) { _screenshotDir = std::move(dir); }
+    // Writes a PNG of the next frame (before its buffer swap).
+    void RequestScreenshot(std::string path) { _pendingShots.push_back(std::move(path)); }
+    // Focus loss pauses the scene by default; GUI tests under a bare X server may turn it off.
+    void SetPauseOnFocusLoss(bool v) { _pauseOnFocusLoss = v; }
+    void ToggleFullscreen();
+
+    Renderer& GetRenderer() { return *_renderer; }
+    ImGuiLayer& Gui() { return *_gui; }
+    SDL_Window* Window() const { return _window; }
+    const AppOptions& Options() const { return _options; }
+    uint64_t FramesRun() const { return _frames; }
+    // Screenshots that failed to write.
+    int ScreenshotFailures() const { return _shotFailures; }
+
+private:
+    void PollEvents();
+    void HandleEvent(const SDL_Event& e);
+    void Close();
+
+    Scene& _scene;
+    AppOptions _options;
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _sdlVideo = false;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<ImGuiLayer> _gui;
+    std::vector<EventHandler> _handlers;
+    std::vector<std::string> _pendingShots;
+    std::string _screenshotDir;
+    bool _pauseOnFocusLoss = true;
+    bool _closeRequested = false;
+    bool _quitCalled = false;
+    uint64_t _frames = 0;
+    int _shotFailures = 0;
+    std::chrono::steady_clock::time_point _lastFrame;
+    std::chrono::steady_clock::time_point _deadline;
+    bool _firstFrame = true;
+};
+
+}  // namespace engine

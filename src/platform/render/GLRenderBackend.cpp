@@ -1,0 +1,495 @@
+#include "platform/render/GLRenderBackend.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+#include "platform/render/GLShaders.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+namespace {
+constexpr int kVertexFloats = 12;    // position 3, normal 3, uv 2, colour 4
+constexpr int kInstanceFloats = 20;  // model matrix 16, tint 4
+
+unsigned Compile(GLenum type, const char* src, std::string* error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+float DefaultFloat(std::string_view name) {
+    if (name == "_Glossiness") return 24.0f;
+    if (name == "_Specular") return 0.25f;
+    if (name == "_ShadowIntensity") return 0.3f;
+    if (name == "_ChangeDis") return 10.0f;
+    return 0.0f;
+}
+}  // namespace
+
+std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(std::string* error) {
+    std::unique_ptr<GLRenderBackend> b(new GLRenderBackend());
+    if (!b->Init(error)) return nullptr;
+    return b;
+}
+
+bool GLRenderBackend::Link(Program& p, const char* vs, const char* fs, std::string* error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return false;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader link failed: ") + log;
+        return false;
+    }
+    GLint count = 0;
+    glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
+    glUseProgram(p.id);
+    int unit = 0;
+    for (GLint i = 0; i < count; ++i) {
+        char name[256];
+        GLsizei len = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(p.id, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
+        Uniform u{std::string(name, static_cast<size_t>(len)), type, glGetUniformLocation(p.id, name), -1};
+        if (type == GL_SAMPLER_2D) {
+            u.unit = unit++;
+            glUniform1i(u.location, u.unit);
+        }
+        p.uniforms.push_back(std::move(u));
+    }
+    glUseProgram(0);
+    return true;
+}
+
+bool GLRenderBackend::Init(std::string* error) {
+    using namespace GLShaders;
+    if (!Link(_programs[PLit], MeshVertex, LitFragment, error) || !Link(_programs[PUnlit], MeshVertex, UnlitFragment, error) ||
+        !Link(_programs[PShadowCaster], MeshVertex, ShadowCasterFragment, error) ||
+        !Link(_programs[PBlit], FullscreenVertex, BlitFragment, error) ||
+        !Link(_programs[PFog], FullscreenVertex, FogFragment, error))
+        return false;
+    glGenBuffers(1, &_instanceVbo);
+    glGenVertexArrays(1, &_emptyVao);
+    glGenTextures(1, &_white);
+    glBindTexture(GL_TEXTURE_2D, _white);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFrontFace(GL_CW);  // meshes wind clockwise seen from the front
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        if (error) *error = "OpenGL error " + std::to_string(err) + " while creating the renderer";
+        return false;
+    }
+    return true;
+}
+
+GLRenderBackend::~GLRenderBackend() {
+    for (auto& [id, m] : _meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    for (auto& [id, t] : _textures) {
+        glDeleteTextures(1, &t.texture);
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    }
+    for (auto& o : _post) FreeOffscreen(o);
+    for (auto& p : _programs)
+        if (p.id) glDeleteProgram(p.id);
+    glDeleteBuffers(1, &_instanceVbo);
+    glDeleteVertexArrays(1, &_emptyVao);
+    glDeleteTextures(1, &_white);
+}
+
+void GLRenderBackend::CollectGarbage() {
+    for (auto it = _meshes.begin(); it != _meshes.end();) {
+        if (it->second.source.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ebo);
+            it = _meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.texture);
+            if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
+            if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+GLRenderBackend::GpuMesh* GLRenderBackend::Upload(const std::shared_ptr<const Mesh>& mesh) {
+    GpuMesh& g = _meshes[mesh->Id()];
+    if (g.version == mesh->Version() && g.vao) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    g.source = mesh;
+    g.version = mesh->Version();
+    const auto& pos = mesh->Vertices();
+    const auto& nrm = mesh->Normals();
+    const auto& uv = mesh->Uv();
+    const auto& col = mesh->Colors();
+    std::vector<float> data;
+    data.reserve(pos.size() * kVertexFloats);
+    for (size_t i = 0; i < pos.size(); ++i) {
+        Vector3 n = i < nrm.size() ? nrm[i] : Vector3::Up();
+        Vector2 t = i < uv.size() ? uv[i] : Vector2{};
+        Color c = i < col.size() ? col[i] : Color::White();
+        data.insert(data.end(), {pos[i].x, pos[i].y, pos[i].z, n.x, n.y, n.z, t.x, t.y, c.r, c.g, c.b, c.a});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = kVertexFloats * sizeof(float);
+    const int sizes[4] = {3, 3, 2, 4};
+    size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(sizes[a]);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    const auto& tris = mesh->Triangles();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(tris.size() * sizeof(uint32_t)), tris.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<int>(tris.size());
+    glBindVertexArray(0);
+    return &g;
+}
+
+GLRenderBackend::GpuTexture* GLRenderBackend::RenderTarget(const std::shared_ptr<Texture>& t) {
+    auto* rt = static_cast<RenderTexture*>(t.get());
+    GpuTexture& g = _textures[t->Id()];
+    if (g.fbo) return &g;
+    g.source = t;
+    g.version = t->Version();
+    glGenTextures(1, &g.texture);
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    bool r8 = rt->Format() == ERenderTextureFormat::R8;
+    glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, t->Width(), t->Height(), 0, r8 ? GL_RED : GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &g.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
+    // Depth is needed to draw solid objects correctly even when the texture is only sampled.
+    glGenRenderbuffers(1, &g.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t->Width(), t->Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Errorf("render texture {}x{}: framebuffer incomplete", t->Width(), t->Height());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return &g;
+}
+
+unsigned GLRenderBackend::TextureHandle(const std::shared_ptr<Texture>& t) {
+    if (!t) return _white;
+    if (t->IsRenderTexture()) return RenderTarget(t)->texture;
+    GpuTexture& g = _textures[t->Id()];
+    if (g.texture && g.version == t->Version()) return g.texture;
+    if (t->Pixels().empty()) return _white;
+    if (!g.texture) glGenTextures(1, &g.texture);
+    g.source = t;
+    g.version = t->Version();
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+    bool point = t->Filter() == ETextureFilter::Point;
+    if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    GLint wrap = t->Wrap() == ETextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return g.texture;
+}
+
+void GLRenderBackend::EnsureOffscreen(Offscreen& o, int w, int h, bool withDepth) {
+    if (o.fbo && o.width == w && o.height == h && (o.depth != 0) == withDepth) return;
+    FreeOffscreen(o);
+    o.width = w;
+    o.height = h;
+    glGenFramebuffers(1, &o.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, o.fbo);
+    glGenTextures(1, &o.color);
+    glBindTexture(GL_TEXTURE_2D, o.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o.color, 0);
+    if (withDepth) {
+        glGenTextures(1, &o.depth);
+        glBindTexture(GL_TEXTURE_2D, o.depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, o.depth, 0);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("post-pass framebuffer incomplete");
+}
+
+void GLRenderBackend::FreeOffscreen(Offscreen& o) {
+    if (o.fbo) glDeleteFramebuffers(1, &o.fbo);
+    if (o.color) glDeleteTextures(1, &o.color);
+    if (o.depth) glDeleteTextures(1, &o.depth);
+    o = {};
+}
+
+void GLRenderBackend::BeginFrame(int w, int h) {
+    _screenWidth = std::max(w, 1);
+    _screenHeight = std::max(h, 1);
+    CollectGarbage();
+}
+
+void GLRenderBackend::BindTarget(const CameraView& view) {
+    if (view.target) glBindFramebuffer(GL_FRAMEBUFFER, RenderTarget(view.target)->fbo);
+    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLRenderBackend::BeginView(const CameraView& view) {
+    _viewOffscreen = !view.postPasses.empty();
+    if (_viewOffscreen) {
+        EnsureOffscreen(_post[0], view.width, view.height, true);
+        glBindFramebuffer(GL_FRAMEBUFFER, _post[0].fbo);
+    } else {
+        BindTarget(view);
+    }
+    glViewport(0, 0, view.width, view.height);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // An offscreen image starts from the clear colour even for depth-only cameras.
+    if (view.clear == ECameraClear::SolidColor || _viewOffscreen) {
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (view.clear == ECameraClear::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+GLRenderBackend::Program& GLRenderBackend::ProgramFor(const Material& m) {
+    switch (m.GetShader()) {
+        case EShaderKind::Lit: return _programs[PLit];
+        case EShaderKind::ShadowCaster: return _programs[PShadowCaster];
+        case EShaderKind::Fog: return _programs[PFog];
+        case EShaderKind::Blit: return _programs[PBlit];
+        default: return _programs[PUnlit];
+    }
+}
+
+void GLRenderBackend::ApplyState(const Material& m) {
+    if (m.IsTransparent()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    if (m.Cull() == ECullMode::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(m.Cull() == ECullMode::Back ? GL_BACK : GL_FRONT);
+    }
+}
+
+void GLRenderBackend::ApplyUniforms(Program& p, const CameraView& view, const Material& m, bool receiveShadows,
+                                    const std::map<std::string, unsigned, std::less<>>& overrides) {
+    const ShaderValues& mat = m.Values();
+    const ShaderValues& glob = Shader::Globals();
+    for (const auto& u : p.uniforms) {
+        const std::string& n = u.name;
+        if (n == "_ViewProj") {
+            glUniformMatrix4fv(u.location, 1, GL_FALSE, view.viewProjection.Data());
+        } else if (n == "_CameraPos") {
+            glUniform3f(u.location, view.position.x, view.position.y, view.position.z);
+        } else if (n == "_LightDir") {
+            Vector3 d = view.light.direction.Normalized();
+            glUniform3f(u.location, d.x, d.y, d.z);
+        } else if (n == "_LightColor") {
+            Color c = view.light.color;
+            float i = view.light.intensity;
+            glUniform4f(u.location, c.r * i, c.g * i, c.b * i, 1.0f);
+        } else if (n == "_Ambient") {
+            Color c = view.light.ambient;
+            glUniform4f(u.location, c.r, c.g, c.b, 1.0f);
+        } else if (n == "_MainTex_ST") {
+            glUniform4f(u.location, m.MainTextureScale().x, m.MainTextureScale().y, m.MainTextureOffset().x,
+                        m.MainTextureOffset().y);
+        } else if (n == "_CameraParams") {
+            glUniform4f(u.location, view.nearClip, view.farClip, view.orthographic ? 1.0f : 0.0f, 0.0f);
+        } else if (n == "_RendererReceiveShadows") {
+            glUniform1i(u.location, receiveShadows ? 1 : 0);
+        } else if (u.type == GL_FLOAT) {
+            glUniform1f(u.location, mat.GetFloat(n).value_or(glob.GetFloat(n).value_or(DefaultFloat(n))));
+        } else if (u.type == GL_FLOAT_VEC4) {
+            Color c = Color::White();
+            if (auto mc = mat.GetColor(n)) c = *mc;
+            else if (auto mv = mat.GetVector(n)) c = {mv->x, mv->y, mv->z, mv->w};
+            else if (auto gc = glob.GetColor(n)) c = *gc;
+            else if (auto gv = glob.GetVector(n)) c = {gv->x, gv->y, gv->z, gv->w};
+            glUniform4f(u.location, c.r, c.g, c.b, c.a);
+        } else if (u.type == GL_FLOAT_MAT4) {
+            Matrix4x4 mm = mat.GetMatrix(n).value_or(glob.GetMatrix(n).value_or(Matrix4x4::Identity()));
+            glUniformMatrix4fv(u.location, 1, GL_FALSE, mm.Data());
+        } else if (u.type == GL_INT || u.type == GL_BOOL) {
+            glUniform1i(u.location, mat.IsKeywordEnabled(n) || glob.IsKeywordEnabled(n) ? 1 : 0);
+        } else if (u.type == GL_SAMPLER_2D) {
+            unsigned handle;
+            if (auto it = overrides.find(n); it != overrides.end()) {
+                handle = it->second;
+            } else {
+                auto t = mat.GetTexture(n);
+                if (!t) t = glob.GetTexture(n);
+                handle = TextureHandle(t);
+            }
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+            glBindTexture(GL_TEXTURE_2D, handle);
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GLRenderBackend::Draw(const CameraView& view, const DrawBatch& batch, const Material* replacement) {
+    const Material& m = replacement ? *replacement : *batch.material;
+    if (!batch.mesh || batch.mesh->TriangleCount() == 0) return;
+    // Texture uploads bind textures; do them before the mesh's vertex array is bound.
+    Program& p = ProgramFor(m);
+    glUseProgram(p.id);
+    ApplyUniforms(p, view, m, batch.receiveShadows, {});
+    ApplyState(m);
+    GpuMesh* g = Upload(batch.mesh);
+
+    _instanceData.clear();
+    _instanceData.reserve(batch.models.size() * kInstanceFloats);
+    for (size_t i = 0; i < batch.models.size(); ++i) {
+        const auto& d = batch.models[i].m;
+        _instanceData.insert(_instanceData.end(), d.begin(), d.end());
+        Color t = i < batch.tints.size() ? batch.tints[i] : Color::White();
+        _instanceData.insert(_instanceData.end(), {t.r, t.g, t.b, t.a});
+    }
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)), _instanceData.data(),
+                 GL_STREAM_DRAW);
+    constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+    for (GLuint a = 0; a < 5; ++a) {
+        glEnableVertexAttribArray(4 + a);
+        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<size_t>(a) * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + a, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.models.size()));
+    glBindVertexArray(0);
+}
+
+void GLRenderBackend::EndView(const CameraView& view) {
+    if (!_viewOffscreen) return;
+    _viewOffscreen = false;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    unsigned source = _post[0].color;
+    unsigned depth = _post[0].depth;
+    for (size_t i = 0; i < view.postPasses.size(); ++i) {
+        bool last = i + 1 == view.postPasses.size();
+        Offscreen* dst = nullptr;
+        if (last) {
+            BindTarget(view);
+        } else {
+            // Intermediate images alternate between two colour-only buffers; the scene's colour and
+            // depth stay in the first buffer.
+            dst = &_post[source == _post[1].color ? 2 : 1];
+            EnsureOffscreen(*dst, view.width, view.height, false);
+            glBindFramebuffer(GL_FRAMEBUFFER, dst->fbo);
+        }
+        glViewport(0, 0, view.width, view.height);
+        const Material& m = *view.postPasses[i];
+        Program& p = m.GetShader() == EShaderKind::Fog ? _programs[PFog] : _programs[PBlit];
+        glUseProgram(p.id);
+        ApplyUniforms(p, view, m, false, {{"_MainTex", source}, {"_CameraDepthTexture", depth}});
+        glBindVertexArray(_emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        if (dst) source = dst->color;
+    }
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GLRenderBackend::EndFrame() {
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, _screenWidth, _screenHeight);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+bool GLRenderBackend::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    width = _screenWidth;
+    height = _screenHeight;
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    rgba.resize(raw.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<size_t>(y) * row);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window is opaque
+    return true;
+}
+
+}  // namespace engine

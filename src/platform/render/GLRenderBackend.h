@@ -1,0 +1,91 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+
+namespace engine {
+
+class Mesh;
+class Texture;
+class Material;
+
+// OpenGL 3.3 core backend. Create() needs a current context with GLEW initialised (the windowed
+// runner makes both). Meshes and textures are uploaded on first use and again when their version
+// changes; GPU copies of meshes and textures that no longer exist are freed at the next frame.
+class GLRenderBackend : public RenderBackend {
+public:
+    static std::unique_ptr<GLRenderBackend> Create(std::string* error);
+    ~GLRenderBackend() override;
+
+    void BeginFrame(int screenWidth, int screenHeight) override;
+    void BeginView(const CameraView& view) override;
+    void Draw(const CameraView& view, const DrawBatch& batch, const Material* replacement) override;
+    void EndView(const CameraView& view) override;
+    void EndFrame() override;
+    bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+
+private:
+    GLRenderBackend() = default;
+    struct Uniform {
+        std::string name;
+        unsigned type;
+        int location;
+        int unit;  // texture unit of a sampler, else -1
+    };
+    struct Program {
+        unsigned id = 0;
+        std::vector<Uniform> uniforms;
+    };
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> source;
+        uint64_t version = 0;
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        int indexCount = 0;
+    };
+    struct GpuTexture {
+        std::weak_ptr<const Texture> source;
+        uint64_t version = 0;
+        unsigned texture = 0;
+        unsigned fbo = 0;
+        unsigned depth = 0;
+    };
+    struct Offscreen {
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    enum EProgram { PLit, PUnlit, PShadowCaster, PBlit, PFog, ProgramCount };
+
+    bool Init(std::string* error);
+    bool Link(Program& p, const char* vs, const char* fs, std::string* error);
+    GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
+    unsigned TextureHandle(const std::shared_ptr<Texture>& t);
+    GpuTexture* RenderTarget(const std::shared_ptr<Texture>& t);
+    void EnsureOffscreen(Offscreen& o, int w, int h, bool withDepth);
+    void FreeOffscreen(Offscreen& o);
+    Program& ProgramFor(const Material& m);
+    void ApplyUniforms(Program& p, const CameraView& view, const Material& m, bool receiveShadows,
+                       const std::map<std::string, unsigned, std::less<>>& textureOverrides);
+    void ApplyState(const Material& m);
+    void BindTarget(const CameraView& view);
+    void CollectGarbage();
+
+    std::array<Program, ProgramCount> _programs;
+    std::unordered_map<uint64_t, GpuMesh> _meshes;
+    std::unordered_map<uint64_t, GpuTexture> _textures;
+    unsigned _instanceVbo = 0;
+    unsigned _emptyVao = 0;
+    unsigned _white = 0;
+    std::array<Offscreen, 3> _post;
+    bool _viewOffscreen = false;
+    int _screenWidth = 1;
+    int _screenHeight = 1;
+    std::vector<float> _instanceData;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+struct ImFont;
+
+namespace engine {
+
+// Dear ImGui set-up and per-frame plumbing. Windowed: the SDL2 and OpenGL3 backends draw the UI
+// after the 3D scene. Headless: a context with a built font atlas and a fixed display size, so UI
+// code builds its draw lists the same way and nothing is drawn.
+//
+// Frame order (the runners follow it): NewFrame before the scene's Step, Render after the
+// renderer's overlays. One layer exists at a time (ImGui has one current context).
+class ImGuiLayer {
+public:
+    ImGuiLayer() = default;
+    ~ImGuiLayer();
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+    // Needs the window's GL context current. False with `error` set on failure.
+    bool InitWindowed(SDL_Window* window, void* glContext, std::string* error);
+    bool InitHeadless(int width, int height, std::string* error);
+    bool Initialised() const { return _initialised; }
+
+    // Forwards a window event to ImGui; true when ImGui wants it (the pointer is over ImGui UI).
+    bool ProcessEvent(const SDL_Event& e);
+    void NewFrame(float deltaTime, int width, int height);
+    void Render();
+
+    // DejaVu Sans loaded at BaseFontSize pixels; draw lists scale it to any size.
+    ImFont* Font() const { return _font; }
+    static constexpr float BaseFontSize = 48.0f;
+    static constexpr const char* FontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    static ImGuiLayer* Current();
+
+private:
+    bool CreateContext(std::string* error);
+    bool _initialised = false;
+    bool _windowed = false;
+    bool _inFrame = false;
+    ImFont* _font = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Bounds.h"
+#include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+// Vertex and index data on the CPU. The backends upload it on first draw and again whenever
+// Version() changes, so a mesh may be rebuilt every frame (the force arrow) by calling the setters.
+//
+// Conventions: front faces wind clockwise seen from the front (Cross(b - a, c - a) points out of
+// the face); positions in the mesh's local units; normals, uv and colours are optional per mesh
+// but, when present, have one entry per vertex.
+class Mesh {
+public:
+    Mesh();
+
+    const std::vector<Vector3>& Vertices() const { return _vertices; }
+    const std::vector<Vector3>& Normals() const { return _normals; }
+    const std::vector<Vector2>& Uv() const { return _uv; }
+    const std::vector<Color>& Colors() const { return _colors; }
+    const std::vector<uint32_t>& Triangles() const { return _triangles; }
+    size_t VertexCount() const { return _vertices.size(); }
+    size_t TriangleCount() const { return _triangles.size() / 3; }
+
+    void SetVertices(std::vector<Vector3> v);
+    void SetNormals(std::vector<Vector3> n);
+    void SetUv(std::vector<Vector2> uv);
+    void SetColors(std::vector<Color> c);
+    // Three indices per triangle; indices past the vertex count are a programmer error.
+    void SetTriangles(std::vector<uint32_t> t);
+    // Empties every array (the mesh draws nothing).
+    void Clear();
+    void RecalculateBounds();
+    // Smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    const Bounds& GetBounds() const { return _bounds; }
+
+    // Unique for the life of the process; lets backends key their GPU copies.
+    uint64_t Id() const { return _id; }
+    // Changes with every modification.
+    uint64_t Version() const { return _version; }
+    const std::string& Name() const { return _name; }
+    void SetName(std::string n) { _name = std::move(n); }
+
+    // Procedural shapes, centred on the origin.
+    static std::shared_ptr<Mesh> CreateBox(Vector3 size = Vector3::One());
+    // UV sphere: `segments` around y, `rings` from pole to pole.
+    static std::shared_ptr<Mesh> CreateSphere(float radius = 0.5f, int segments = 24, int rings = 16);
+    // Along y, with caps.
+    static std::shared_ptr<Mesh> CreateCylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
+    // Ring in the xz plane.
+    static std::shared_ptr<Mesh> CreateTorus(float ringRadius = 0.5f, float tubeRadius = 0.1f, int segments = 32,
+                                             int sides = 12);
+    // Horizontal plane facing +y, `subdivisions` quads along each side.
+    static std::shared_ptr<Mesh> CreatePlane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);
+    // Quad in the xy plane facing -z (towards a camera looking along +z).
+    static std::shared_ptr<Mesh> CreateQuad(float width = 1.0f, float height = 1.0f);
+
+    // Shared built-in shape by name: "box", "sphere", "cylinder", "torus", "plane", "quad";
+    // null for any other name. The same instance is returned on every call.
+    static std::shared_ptr<Mesh> Builtin(std::string_view name);
+    // A built-in name, or a mesh resource {"format":1, "vertices":[[x,y,z],...],
+    // "triangles":[i,...], "normals"?, "uv"?}; cached per name. Null with an error logged
+    // naming the resource and the field.
+    static std::shared_ptr<Mesh> Load(std::string_view name);
+
+private:
+    void Touch() { ++_version; }
+    std::vector<Vector3> _vertices;
+    std::vector<Vector3> _normals;
+    std::vector<Vector2> _uv;
+    std::vector<Color> _colors;
+    std::vector<uint32_t> _triangles;
+    Bounds _bounds;
+    uint64_t _id;
+    uint64_t _version = 1;
+    std::string _name;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/RenderTypes.h"
+
+namespace engine {
+
+// What the renderer asks of a graphics API. The renderer collects, sorts and batches; a backend
+// only executes. Calls come in the order BeginFrame, then per camera BeginView, Draw...,
+// EndView, then EndFrame.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    virtual void BeginFrame(int screenWidth, int screenHeight) = 0;
+    // Binds the view's target and clears it as the view asks.
+    virtual void BeginView(const CameraView& view) = 0;
+    // `replacement` non-null: draw with it instead of the batch's material.
+    virtual void Draw(const CameraView& view, const DrawBatch& batch, const Material* replacement) = 0;
+    // Runs the view's post passes, leaving the result in its target.
+    virtual void EndView(const CameraView& view) = 0;
+    virtual void EndFrame() = 0;
+
+    // The window's current image, rows top to bottom, RGBA8. False when there is none.
+    virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+    virtual bool IsNull() const { return false; }
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+
+namespace engine {
+
+class Texture;
+
+// A bag of named shader inputs: what a material carries and what the global shader state
+// carries. The GL backend feeds each program uniform from the material's value of that name,
+// else from the global value, else from the renderer's built-ins.
+class ShaderValues {
+public:
+    void SetFloat(std::string_view name, float v) { _floats[std::string(name)] = v; }
+    void SetColor(std::string_view name, Color v) { _colors[std::string(name)] = v; }
+    void SetVector(std::string_view name, Vector4 v) { _vectors[std::string(name)] = v; }
+    void SetMatrix(std::string_view name, const Matrix4x4& v) { _matrices[std::string(name)] = v; }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) { _textures[std::string(name)] = std::move(t); }
+
+    std::optional<float> GetFloat(std::string_view name) const { return Find(_floats, name); }
+    std::optional<Color> GetColor(std::string_view name) const { return Find(_colors, name); }
+    std::optional<Vector4> GetVector(std::string_view name) const { return Find(_vectors, name); }
+    std::optional<Matrix4x4> GetMatrix(std::string_view name) const { return Find(_matrices, name); }
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const {
+        auto it = _textures.find(name);
+        return it == _textures.end() ? nullptr : it->second;
+    }
+    bool Has(std::string_view name) const {
+        return _floats.contains(name) || _colors.contains(name) || _vectors.contains(name) || _matrices.contains(name) ||
+               _textures.contains(name);
+    }
+
+    void EnableKeyword(std::string_view k) { _keywords.insert(std::string(k)); }
+    void DisableKeyword(std::string_view k) {
+        if (auto it = _keywords.find(k); it != _keywords.end()) _keywords.erase(it);
+    }
+    bool IsKeywordEnabled(std::string_view k) const { return _keywords.contains(k); }
+    const std::set<std::string, std::less<>>& Keywords() const { return _keywords; }
+
+    void Clear() { *this = ShaderValues(); }
+
+private:
+    template <class M>
+    static std::optional<typename M::mapped_type> Find(const M& m, std::string_view name) {
+        auto it = m.find(name);
+        if (it == m.end()) return std::nullopt;
+        return it->second;
+    }
+    std::map<std::string, float, std::less<>> _floats;
+    std::map<std::string, Color, std::less<>> _colors;
+    std::map<std::string, Vector4, std::less<>> _vectors;
+    std::map<std::string, Matrix4x4, std::less<>> _matrices;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> _textures;
+    std::set<std::string, std::less<>> _keywords;
+};
+
+}  // namespace engine

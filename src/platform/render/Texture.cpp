@@ -1,0 +1,132 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <map>
+
+#include <stb_image.h>
+
+#include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
+
+namespace engine {
+
+namespace {
+uint64_t NextTextureId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Texture::Texture(int width, int height)
+    : _width(std::max(width, 1)), _height(std::max(height, 1)), _id(NextTextureId()) {}
+
+void Texture::SetPixels(std::vector<uint8_t> rgba) {
+    if (rgba.size() != static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4) {
+        Log::Errorf("Texture {}: SetPixels needs {}x{}x4 bytes, got {}", _name, _width, _height, rgba.size());
+        return;
+    }
+    _pixels = std::move(rgba);
+    ++_version;
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    if (_pixels.empty()) _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4;
+    _pixels[i] = ToByte(c.r);
+    _pixels[i + 1] = ToByte(c.g);
+    _pixels[i + 2] = ToByte(c.b);
+    _pixels[i + 3] = ToByte(c.a);
+    ++_version;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (_pixels.empty() || x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4;
+    return {_pixels[i] / 255.0f, _pixels[i + 1] / 255.0f, _pixels[i + 2] / 255.0f, _pixels[i + 3] / 255.0f};
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    // Image files store rows top to bottom; textures keep them bottom to top.
+    stbi_set_flip_vertically_on_load(1);
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        if (error) *error = path + ": cannot decode image: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(w, h);
+    t->SetPixels(std::vector<uint8_t>(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
+    stbi_image_free(data);
+    t->SetName(path);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Load(std::string_view name) {
+    static std::map<std::string, std::weak_ptr<Texture>, std::less<>> cache;
+    if (auto it = cache.find(name); it != cache.end())
+        if (auto t = it->second.lock()) return t;
+    auto path = Resources::Resolve(name, {".png", ".jpg"});
+    if (!path) {
+        Log::Errorf("Texture resource \"{}\" not found", name);
+        return nullptr;
+    }
+    std::string error;
+    auto t = LoadFile(path->string(), &error);
+    if (!t) {
+        Log::Error(error);
+        return nullptr;
+    }
+    t->SetName(std::string(name));
+    cache[std::string(name)] = t;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::CreateSolid(Color c, int width, int height) {
+    auto t = std::make_shared<Texture>(width, height);
+    std::vector<uint8_t> px;
+    px.reserve(static_cast<size_t>(t->Width()) * static_cast<size_t>(t->Height()) * 4);
+    for (int i = 0; i < t->Width() * t->Height(); ++i) px.insert(px.end(), {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+    t->SetPixels(std::move(px));
+    t->SetName("solid");
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::CreateDashes(float dashFraction, int width) {
+    auto t = std::make_shared<Texture>(width, 4);
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < t->Width(); ++x) {
+            bool on = (static_cast<float>(x) + 0.5f) / static_cast<float>(t->Width()) < dashFraction;
+            px.insert(px.end(), {255, 255, 255, static_cast<uint8_t>(on ? 255 : 0)});
+        }
+    t->SetPixels(std::move(px));
+    t->SetName("dashes");
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::CreateSoftCircle(int size) {
+    auto t = std::make_shared<Texture>(size, size);
+    std::vector<uint8_t> px;
+    float r = static_cast<float>(t->Width()) * 0.5f;
+    for (int y = 0; y < t->Height(); ++y)
+        for (int x = 0; x < t->Width(); ++x) {
+            float dx = (static_cast<float>(x) + 0.5f - r) / r, dy = (static_cast<float>(y) + 0.5f - r) / r;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp((1.0f - d) * 4.0f, 0.0f, 1.0f);
+            px.insert(px.end(), {255, 255, 255, ToByte(a)});
+        }
+    t->SetPixels(std::move(px));
+    t->SetName("softcircle");
+    return t;
+}
+
+RenderTexture::RenderTexture(int width, int height, bool depthBuffer, ERenderTextureFormat format)
+    : Texture(width, height), _depth(depthBuffer), _format(format) {
+    _wrap = ETextureWrap::Clamp;
+}
+
+}  // namespace engine

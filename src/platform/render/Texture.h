@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Color.h"
+
+namespace engine {
+
+enum class ETextureWrap { Repeat, Clamp };
+enum class ETextureFilter { Point, Bilinear };
+
+// An RGBA8 image on the CPU (rows bottom to top, as OpenGL samples them), uploaded by the GL
+// backend on first use and again whenever Version() changes.
+class Texture {
+public:
+    Texture(int width, int height);
+    virtual ~Texture() = default;
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // Width * height * 4 bytes; empty for render textures.
+    const std::vector<uint8_t>& Pixels() const { return _pixels; }
+    void SetPixels(std::vector<uint8_t> rgba);
+    void SetPixel(int x, int y, Color c);
+    Color GetPixel(int x, int y) const;
+
+    ETextureWrap Wrap() const { return _wrap; }
+    void SetWrap(ETextureWrap w) { _wrap = w; ++_version; }
+    ETextureFilter Filter() const { return _filter; }
+    void SetFilter(ETextureFilter f) { _filter = f; ++_version; }
+
+    uint64_t Id() const { return _id; }
+    uint64_t Version() const { return _version; }
+    const std::string& Name() const { return _name; }
+    void SetName(std::string n) { _name = std::move(n); }
+    virtual bool IsRenderTexture() const { return false; }
+
+    // PNG (or any stb_image format) from a file; null with `error` set on failure.
+    static std::shared_ptr<Texture> LoadFile(const std::string& path, std::string* error);
+    // A texture resource by name ("Image/startPoint" finds Image/startPoint.png); cached while in
+    // use. Null with an error logged naming the resource.
+    static std::shared_ptr<Texture> Load(std::string_view name);
+    // 1x1 (or w x h) of one colour.
+    static std::shared_ptr<Texture> CreateSolid(Color c, int width = 1, int height = 1);
+    // Horizontal dashes along u for dashed lines: `dashFraction` of each period is opaque white,
+    // the rest transparent; tile it along the line's length.
+    static std::shared_ptr<Texture> CreateDashes(float dashFraction = 0.5f, int width = 64);
+    // Soft round dot (white, alpha falling off to the edge), for sprites and markers.
+    static std::shared_ptr<Texture> CreateSoftCircle(int size = 64);
+
+protected:
+    int _width;
+    int _height;
+    std::vector<uint8_t> _pixels;
+    ETextureWrap _wrap = ETextureWrap::Repeat;
+    ETextureFilter _filter = ETextureFilter::Bilinear;
+    uint64_t _id;
+    uint64_t _version = 1;
+    std::string _name;
+};
+
+enum class ERenderTextureFormat { RGBA8, R8 };
+
+// A texture a camera renders into (an FBO in the GL backend). Sampled like any texture when it
+// is bound to a material or a global texture name.
+class RenderTexture : public Texture {
+public:
+    RenderTexture(int width, int height, bool depthBuffer = true, ERenderTextureFormat format = ERenderTextureFormat::RGBA8);
+    bool IsRenderTexture() const override { return true; }
+    bool HasDepth() const { return _depth; }
+    ERenderTextureFormat Format() const { return _format; }
+
+private:
+    bool _depth;
+    ERenderTextureFormat _format;
+};
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+// GUI tests: render through OpenGL in a real window (under Xvfb when no display is set) and check
+// the saved screenshots. The PNGs stay in <build>/artifacts/ for a look.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <filesystem>
+
+#include "platform/app/WindowedRunner.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/scene/Scene.h"
+#include "support/Xvfb.h"
+
+using namespace engine;
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> px;
+    // (x, y) from the top-left corner.
+    std::array<int, 3> At(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+};
+
+Image LoadPng(const std::string& path) {
+    Image img;
+    int n = 0;
+    stbi_set_flip_vertically_on_load(0);
+    unsigned char* d = stbi_load(path.c_str(), &img.width, &img.height, &n, 4);
+    if (!d) return img;
+    img.px.assign(d, d + static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4);
+    stbi_image_free(d);
+    return img;
+}
+
+std::string Artifact(const std::string& name) {
+    auto dir = std::filesystem::path(CAROM_BUILD_DIR) / "artifacts";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+class GLRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display.Ok()) << display.Error();
+        Shader::ResetGlobals();
+        scene.MakeActive();
+        SceneObject* cam = scene.CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->GetTransform()->SetPosition({0, 3, -6});
+        cam->GetTransform()->LookAt({0, 0.5f, 0});
+        camera = cam->AddComponent<Camera>();
+        camera->SetBackgroundColor(kClear);
+        SceneObject* light = scene.CreateObject("Light");
+        light->GetTransform()->SetEulerAngles({50, -30, 0});
+        light->AddComponent<Light>();
+        plane = AddMesh("Ground", "plane", {0.6f, 0.6f, 0.6f, 1}, {0, 0, 0});
+        sphere = AddMesh("Ball", "sphere", {0.9f, 0.1f, 0.1f, 1}, {0, 0.5f, 0});
+    }
+    void TearDown() override { Shader::ResetGlobals(); }
+
+    MeshRenderer* AddMesh(const char* name, const char* mesh, Color c, Vector3 at) {
+        SceneObject* o = scene.CreateObject(name);
+        o->GetTransform()->SetPosition(at);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMesh(Mesh::Builtin(mesh));
+        r->SetSharedMaterial(Material::SharedFor(EShaderKind::Lit, c, ""));
+        return r;
+    }
+
+    // Opens a 320 x 480 window, runs `frames` frames and returns the last one as a PNG.
+    Image RunAndCapture(const std::string& file, int frames) {
+        AppOptions o;
+        o.width = 320;
+        o.height = 480;
+        o.frames = frames;
+        o.screenshot = Artifact(file);
+        std::filesystem::remove(o.screenshot);
+        WindowedRunner runner(scene, o);
+        runner.SetPauseOnFocusLoss(false);
+        std::string error;
+        if (!runner.Open(&error)) {
+            ADD_FAILURE() << error;
+            return {};
+        }
+        EXPECT_EQ(runner.Run(), 0);
+        EXPECT_EQ(runner.FramesRun(), static_cast<uint64_t>(frames));
+        stats = runner.GetRenderer().LastFrameStats();
+        return LoadPng(o.screenshot);
+    }
+
+    static constexpr Color kClear{0.2f, 0.4f, 0.8f, 1.0f};
+    testsupport::Xvfb display;
+    Scene scene;
+    Camera* camera = nullptr;
+    MeshRenderer* plane = nullptr;
+    MeshRenderer* sphere = nullptr;
+    RenderStats stats;
+};
+
+TEST_F(GLRenderTest, LitRedSphereOnGreyPlane) {
+    Image img = RunAndCapture("gl_red_sphere.png", 3);
+    ASSERT_EQ(img.width, 320);
+    ASSERT_EQ(img.height, 480);
+    auto centre = img.At(160, 240);
+    EXPECT_GT(centre[0], 150) << "centre " << centre[0] << "," << centre[1] << "," << centre[2];
+    EXPECT_GT(centre[0], centre[1] + 60);
+    EXPECT_GT(centre[0], centre[2] + 60);
+    auto corner = img.At(2, 2);
+    EXPECT_NEAR(corner[0], 51, 2);
+    EXPECT_NEAR(corner[1], 102, 2);
+    EXPECT_NEAR(corner[2], 204, 2);
+    // The plane in front of the sphere is grey and lit.
+    auto ground = img.At(160, 470);
+    EXPECT_NEAR(ground[0], ground[1], 8);
+    EXPECT_NEAR(ground[1], ground[2], 12);
+    EXPECT_GT(ground[0], 80);
+    EXPECT_EQ(stats.drawCalls, 2);
+}
+
+// Sets up a blob shadow map each frame the way the game's shadow component does.
+struct ShadowPass : Component {
+    Camera* shadowCamera = nullptr;
+    std::shared_ptr<Material> caster;
+    void LateUpdate() override {
+        shadowCamera->RenderWithShader(caster);
+        Shader::SetGlobalTexture("_ShadowTexture", shadowCamera->TargetTexture());
+        Shader::SetGlobalMatrix("_WorldToShadow", shadowCamera->GPUProjectionMatrix() * shadowCamera->WorldToCameraMatrix());
+    }
+};
+
+TEST_F(GLRenderTest, DemoOfEveryRendererWithShadowAndFog) {
+    // Shadow camera straight above the table.
+    SceneObject* sc = scene.CreateObject("Shadow Camera");
+    // Looking down from the upper left, so shadows fall visibly to the right and back.
+    const Vector3 shadowFrom{-8, 6, -3};
+    sc->GetTransform()->SetPosition(shadowFrom);
+    sc->GetTransform()->LookAt({0, 0, 0});
+    auto* shadowCam = sc->AddComponent<Camera>();
+    shadowCam->SetEnabled(false);
+    shadowCam->SetOrthographic(true);
+    shadowCam->SetOrthographicSize(6);
+    shadowCam->SetFarClipPlane(20);
+    shadowCam->SetBackgroundColor(Color::White());
+    shadowCam->SetTargetTexture(std::make_shared<RenderTexture>(512, 512, false, ERenderTextureFormat::R8));
+    auto* pass = sc->AddComponent<ShadowPass>();
+    pass->shadowCamera = shadowCam;
+    pass->caster = std::make_shared<Material>(EShaderKind::ShadowCaster);
+    plane->SetCastShadows(false);
+    Shader::EnableKeyword("_ReceiveShadow");
+    Shader::SetGlobalFloat("_ShadowIntensity", 0.5f);
+
+    AddMesh("Box", "box", {0.2f, 0.7f, 0.3f, 1}, {-2, 0.5f, 1});
+    AddMesh("Pillar", "cylinder", {0.9f, 0.8f, 0.2f, 1}, {2, 1, 1.5f});
+    MeshRenderer* ring = AddMesh("Ring", "torus", {0.6f, 0.3f, 0.9f, 1}, {0, 0.1f, -1.5f});
+    ring->SetCastShadows(false);
+
+    auto* line = scene.CreateObject("Aim")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0.05f, 0}, {1, 0.05f, -1}, {2.5f, 0.05f, -1.5f}});
+    line->SetWidth(0.15f, 0.15f);
+    line->SetTextureMode(ELineTextureMode::Tile);
+    line->Material()->SetMainTexture(Texture::CreateDashes(0.5f));
+    line->Material()->SetMainTextureScale({3, 1});
+
+    SceneObject* mover = scene.CreateObject("Mover");
+    mover->GetTransform()->SetPosition({-2.5f, 0.3f, -1});
+    auto* trail = mover->AddComponent<TrailRenderer>();
+    trail->SetWidth(0.3f, 0.0f);
+    trail->SetColors({1, 0.5f, 0, 1}, {1, 1, 0, 0});
+    trail->SetMinVertexDistance(0.02f);
+
+    auto* sprite = scene.CreateObject("Marker")->AddComponent<SpriteRenderer>();
+    sprite->GetTransform()->SetPosition({1.5f, 1.5f, -1});
+    sprite->SetSprite(Texture::CreateSoftCircle(64));
+    sprite->SetColor({1, 1, 1, 0.8f});
+    sprite->SetBillboard(true);
+
+    auto* text = scene.CreateObject("Label")->AddComponent<TextMesh>();
+    text->GetTransform()->SetPosition({0, 0.4f, -3.5f});
+    text->SetCharacterSize(0.3f);
+    text->SetText("Carom 1-2");
+    text->SetColor({0.1f, 0.1f, 0.1f, 1});
+
+    auto fog = std::make_shared<Material>(EShaderKind::Fog);
+    fog->SetColor("_Color", {0.85f, 0.9f, 1.0f, 1.0f});
+    fog->SetFloat("_ChangeDis", 7.0f);
+    camera->AddPostPass(fog);
+
+    struct Move : Component {
+        void Update() override { GetTransform()->Translate({0.08f, 0, 0.02f}); }
+    };
+    mover->AddComponent<Move>();
+
+    Image img = RunAndCapture("render_demo.png", 30);
+    ASSERT_EQ(img.width, 320);
+    EXPECT_EQ(stats.postPasses, 1);
+    EXPECT_EQ(stats.cameras, 2);
+    // The far background is fogged towards the fog colour.
+    auto sky = img.At(2, 2);
+    EXPECT_GT(sky[0], 180);
+    // The ball's shadow falls on the ground away from the low shadow camera: a point there beside the
+    // ball is darker than open ground at the mirrored place on the other side.
+    Vector3 away = Vector3{-shadowFrom.x, 0, -shadowFrom.z}.Normalized() * 1.2f;
+    Vector3 shadowed = camera->WorldToScreenPoint(away);
+    Vector3 open = camera->WorldToScreenPoint({-away.x, 0, away.z});
+    auto a = img.At(static_cast<int>(shadowed.x), 480 - 1 - static_cast<int>(shadowed.y));
+    auto b = img.At(static_cast<int>(open.x), 480 - 1 - static_cast<int>(open.y));
+    EXPECT_LT(a[1] + 10, b[1]) << "shadowed " << a[1] << " at " << shadowed.x << "," << shadowed.y << " open " << b[1] << " at "
+                               << open.x << "," << open.y;
+}
+
+}  // namespace

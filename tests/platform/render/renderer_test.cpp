@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/HeadlessRunner.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+// A camera looking down +z at renderers laid out along x.
+class NullRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene.MakeActive();
+        SceneObject* c = scene.CreateObject("Main Camera");
+        c->SetTag("MainCamera");
+        c->GetTransform()->SetPosition({0, 0, -10});
+        camera = c->AddComponent<Camera>();
+        red = std::make_shared<Material>(EShaderKind::Lit);
+        red->SetColor({1, 0, 0, 1});
+        blue = std::make_shared<Material>(EShaderKind::Lit);
+        blue->SetColor({0, 0, 1, 1});
+    }
+    MeshRenderer* AddBox(std::shared_ptr<Material> m, float x, int layer = 0) {
+        SceneObject* o = scene.CreateObject("Box");
+        o->SetLayer(layer);
+        o->GetTransform()->SetPosition({x, 0, 0});
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->SetMesh(Mesh::Builtin("box"));
+        r->SetSharedMaterial(std::move(m));
+        return r;
+    }
+    RenderStats Frame() {
+        runner.StepFrame();
+        return runner.GetRenderer().LastFrameStats();
+    }
+    Scene scene;
+    HeadlessRunner runner{scene};
+    Camera* camera = nullptr;
+    std::shared_ptr<Material> red, blue;
+};
+
+TEST_F(NullRendererTest, BatchesByMaterialAndMesh) {
+    for (int i = 0; i < 10; ++i) AddBox(red, static_cast<float>(i));
+    for (int i = 0; i < 5; ++i) AddBox(blue, static_cast<float>(-i));
+    RenderStats s = Frame();
+    EXPECT_EQ(s.drawCalls, 2);
+    EXPECT_EQ(s.instances, 15);
+    EXPECT_EQ(s.triangles, 15 * 12);
+    EXPECT_EQ(s.cameras, 1);
+    EXPECT_EQ(runner.Backend().LastFrameBatches(), 2);
+}
+
+TEST_F(NullRendererTest, InstanceMaterialsBreakTheBatch) {
+    std::vector<MeshRenderer*> rs;
+    for (int i = 0; i < 4; ++i) rs.push_back(AddBox(red, static_cast<float>(i)));
+    rs[0]->Material()->SetColor({0, 1, 0, 1});
+    EXPECT_EQ(Frame().drawCalls, 2);
+}
+
+TEST_F(NullRendererTest, SkipsHiddenAndCulledRenderers) {
+    AddBox(red, 0);
+    AddBox(red, 1)->SetEnabled(false);
+    AddBox(red, 2)->GetGameObject()->SetActive(false);
+    AddBox(red, 3, 5);
+    camera->SetCullingMask(~(1u << 5));
+    RenderStats s = Frame();
+    EXPECT_EQ(s.instances, 1);
+    camera->SetCullingMask(0xffffffffu);
+    EXPECT_EQ(Frame().instances, 2);
+}
+
+TEST_F(NullRendererTest, TransparentDrawsAfterOpaqueBackToFront) {
+    auto glass = std::make_shared<Material>(EShaderKind::Sprite);
+    AddBox(glass, 0)->GetTransform()->SetPosition({0, 0, 5});  // far
+    AddBox(glass, 0)->GetTransform()->SetPosition({0, 0, 1});  // near
+    AddBox(red, 0);
+    std::vector<DrawItem> items;
+    RenderContext ctx;
+    ctx.camera = camera;
+    ctx.cameraPosition = camera->GetTransform()->Position();
+    ctx.items = &items;
+    for (auto* r : scene.FindObjectsOfType<MeshRenderer>()) r->Collect(ctx);
+    auto batches = Renderer::BuildBatches(items, nullptr);
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].material, red.get());
+    // Neighbours in back-to-front order still share a batch; instances keep that order.
+    ASSERT_EQ(batches[1].models.size(), 2u);
+    EXPECT_FLOAT_EQ(batches[1].models[0].At(2, 3), 5.0f);
+    EXPECT_FLOAT_EQ(batches[1].models[1].At(2, 3), 1.0f);
+}
+
+TEST_F(NullRendererTest, CamerasRenderByDepthAndReplacementSkipsNonCasters) {
+    AddBox(red, 0);
+    AddBox(red, 1)->SetCastShadows(false);
+    SceneObject* s = scene.CreateObject("Shadow Camera");
+    auto* shadowCam = s->AddComponent<Camera>();
+    shadowCam->SetEnabled(false);  // renders only when asked
+    shadowCam->SetTargetTexture(std::make_shared<RenderTexture>(64, 64, false, ERenderTextureFormat::R8));
+    auto caster = std::make_shared<Material>(EShaderKind::ShadowCaster);
+    shadowCam->RenderWithShader(caster);
+    RenderStats st = Frame();
+    EXPECT_EQ(st.cameras, 2);
+    EXPECT_EQ(st.instances, 1 + 2);
+}
+
+TEST_F(NullRendererTest, PostPassesAndOverlaysRunEveryFrame) {
+    AddBox(red, 0);
+    auto fog = std::make_shared<Material>(EShaderKind::Fog);
+    camera->AddPostPass(fog);
+    int overlays = 0;
+    runner.GetRenderer().AddOverlay([&] { ++overlays; });
+    RenderStats s = Frame();
+    EXPECT_EQ(s.postPasses, 1);
+    EXPECT_EQ(s.drawCalls, 2);
+    Frame();
+    EXPECT_EQ(overlays, 2);
+    camera->RemovePostPass(fog);
+    EXPECT_EQ(Frame().postPasses, 0);
+}
+
+TEST_F(NullRendererTest, SpritesLinesAndTextAreDrawn) {
+    auto* sprite = scene.CreateObject("Marker")->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(Texture::CreateSoftCircle(16));
+    sprite->SetColor({1, 1, 1, 0.5f});
+    auto* sprite2 = scene.CreateObject("Marker2")->AddComponent<SpriteRenderer>();
+    sprite2->SetSprite(sprite->Sprite());
+    auto* line = scene.CreateObject("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {1, 0, 0}, {2, 0, 1}});
+    auto* text = scene.CreateObject("Label")->AddComponent<TextMesh>();
+    text->SetText("Hi");
+    RenderStats s = Frame();
+    EXPECT_EQ(s.drawCalls, 3);  // the two sprites share texture, material and quad
+    EXPECT_EQ(line->BuiltMesh().TriangleCount(), 4u);
+    EXPECT_EQ(text->BuiltMesh().TriangleCount(), 4u);
+    EXPECT_EQ(sprite->SharedMaterial(), sprite2->SharedMaterial());
+}
+
+}  // namespace
