@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "level/LevelDataMono.h"
+#include "objects/LevelDiamond.h"
 #include "objects/LevelTarget.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
@@ -63,7 +64,8 @@ TEST_F(LevelFlow, FreshInstallStartsAtMinLevelWithoutWritingProgress) {
     EXPECT_EQ(game.controlPlayer->GetTransform()->Position(), engine::Vector3(0, 0, -9));
 }
 
-TEST_F(LevelFlow, StartTimersSelectWhenPlayBegins) {
+// One fresh game per case, so that the singletons are those of that game.
+TEST(LevelFlowStart, TimerSelectsWhenPlayBegins) {
     struct Case {
         float timer;
         int framesUntilPlaying;  // 0: inside the call

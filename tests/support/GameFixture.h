@@ -28,6 +28,8 @@ public:
         _store = store ? std::move(store) : engine::KeyValueStore::OpenInMemory();
         engine::KeyValueStore::SetCurrent(_store.get());
         scene.MakeActive();
+        std::string layerError;
+        engine::Layers::Load(*engine::Resources::LoadJson("Settings/Layers"), &layerError);
         engine::Tweener::Default().SetClock(&scene.Clock());
         ConfigManger::Instance().LoadConfig();
         main = scene.CreateObject("Main");

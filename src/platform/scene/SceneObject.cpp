@@ -40,32 +40,37 @@ bool SceneObject::IsAttached() const {
     return false;
 }
 
-void SceneObject::RefreshActive(bool parentActive) {
+void SceneObject::CollectActiveChanges(bool parentActive, std::vector<Ref<SceneObject>>& changed) {
     bool now = parentActive && _activeSelf && !_destroying;
-    bool was = _activeInHierarchy;
-    if (now == was) {
-        // Children may still change if they were attached under a different state.
-        for (size_t i = 0; i < _transform.ChildCount(); ++i) _transform.GetChild(i)->GetGameObject()->RefreshActive(now);
-        return;
-    }
-    _activeInHierarchy = now;
-    if (now) {
-        // Wake and enable this object's components, then the children's: parents wake first.
-        for (size_t i = 0; i < _components.size(); ++i) {
-            Component* c = _components[i].get();
-            if (!c->IsAlive()) continue;
-            _scene->WakeComponent(c);
-            if (c->IsAlive() && c->_enabled && _activeInHierarchy) _scene->EnableComponent(c);
-            if (!_activeInHierarchy) return;  // a hook deactivated us again
-        }
-    } else {
-        for (size_t i = 0; i < _components.size(); ++i) {
-            Component* c = _components[i].get();
-            if (c->IsAlive()) _scene->DisableComponent(c);
-        }
+    if (now != _activeInHierarchy) {
+        _activeInHierarchy = now;
+        changed.emplace_back(this);
     }
     for (size_t i = 0; i < _transform.ChildCount(); ++i)
-        _transform.GetChild(i)->GetGameObject()->RefreshActive(_activeInHierarchy);
+        _transform.GetChild(i)->GetGameObject()->CollectActiveChanges(now, changed);
+}
+
+void SceneObject::RefreshActive(bool parentActive) {
+    // First the whole subtree takes its new state, then the hooks run, parents before children:
+    // an Awake or OnEnable sees its whole hierarchy already active, as it will be.
+    std::vector<Ref<SceneObject>> changed;
+    CollectActiveChanges(parentActive, changed);
+    for (auto& ref : changed) {
+        SceneObject* o = ref.Get();
+        if (!o) continue;
+        bool active = o->_activeInHierarchy;
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (!c->IsAlive()) continue;
+            if (active) {
+                if (!o->_activeInHierarchy) break;  // a hook deactivated it again
+                _scene->WakeComponent(c);
+                if (c->IsAlive() && c->_enabled && o->_activeInHierarchy) _scene->EnableComponent(c);
+            } else {
+                _scene->DisableComponent(c);
+            }
+        }
+    }
 }
 
 std::string SceneObject::Path() const {

@@ -116,6 +116,7 @@ private:
     bool IsAttached() const;
     // Recomputes active-in-hierarchy for this subtree and runs the hooks that the change implies.
     void RefreshActive(bool parentActive);
+    void CollectActiveChanges(bool parentActive, std::vector<Ref<SceneObject>>& changed);
 
     Scene* _scene;
     std::string _name;
