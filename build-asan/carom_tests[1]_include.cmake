@@ -1,0 +1,5 @@
+if(EXISTS "/work/wt-physics/build-asan/carom_tests[1]_tests.cmake")
+  include("/work/wt-physics/build-asan/carom_tests[1]_tests.cmake")
+else()
+  add_test(carom_tests_NOT_BUILT carom_tests_NOT_BUILT)
+endif()
