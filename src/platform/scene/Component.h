@@ -21,8 +21,10 @@ struct ContactPoint {
     float separation = 0.0f;
 };
 
-// What a collision callback receives. On exit `relativeVelocity` is the other body's velocity at
-// that moment.
+// What a collision callback receives. On enter `relativeVelocity` is the receiver's velocity minus
+// the other's, both from before the step that brought them together; on exit it equals
+// `otherVelocity`. `otherVelocity` is the other body's velocity at that moment (zero for a static
+// collider).
 struct Collision {
     SceneObject* gameObject = nullptr;  // the other object
     Collider* collider = nullptr;       // the other collider

@@ -120,6 +120,30 @@ TEST_F(PhysicsTest, LayersThatDoNotCollideNeverTouchNorTrigger) {
     EXPECT_TRUE(zoneLog->log.empty());
 }
 
+TEST_F(PhysicsTest, RestingContactSurvivesChangesElsewhere) {
+    SceneObject* floor = MakeFloor();
+    auto* floorLog = floor->AddComponent<PhysicsRecorder>();
+    SceneObject* ball = MakeBall("Ball", {0, 0.6f, 0});
+    RunSeconds(2.0);
+    ASSERT_TRUE(Body(ball)->IsSleeping());
+    // New colliders and bodies elsewhere leave the sleeping contact alone.
+    MakeBox("Wall", {5, 1, 0}, {1, 2, 1});
+    MakeBall("Other", {-5, 3, 0});
+    RunSeconds(1.0);
+    EXPECT_TRUE(Body(ball)->IsSleeping());
+    EXPECT_EQ(floorLog->exits.size(), 0u);
+    EXPECT_EQ(floorLog->enters.size(), 2u);
+
+    // Put to sleep and teleported, as when a ball is readied: it stands still at the new place.
+    Body(ball)->SetVelocity({3, 0, 0});
+    RunSeconds(0.2);
+    Body(ball)->Sleep();
+    ball->GetTransform()->SetPosition({2, 0.5f, 2});
+    RunSeconds(0.5);
+    EXPECT_NEAR(Vector3::Distance(ball->GetTransform()->Position(), {2, 0.5f, 2}), 0.0f, 0.01f);
+    EXPECT_LT(Body(ball)->Velocity().Magnitude(), 0.05f);
+}
+
 // Destroys or deactivates the other object on first contact.
 class Breaker : public Component {
 public:
