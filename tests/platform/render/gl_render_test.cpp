@@ -2,6 +2,7 @@
 // the saved screenshots. The PNGs stay in <build>/artifacts/ for a look.
 #include <gtest/gtest.h>
 
+#include <imgui.h>
 #include <stb_image.h>
 
 #include <filesystem>
@@ -93,6 +94,7 @@ protected:
             ADD_FAILURE() << error;
             return {};
         }
+        if (overlay) runner.GetRenderer().AddOverlay(overlay);
         EXPECT_EQ(runner.Run(), 0);
         EXPECT_EQ(runner.FramesRun(), static_cast<uint64_t>(frames));
         stats = runner.GetRenderer().LastFrameStats();
@@ -106,9 +108,11 @@ protected:
     MeshRenderer* plane = nullptr;
     MeshRenderer* sphere = nullptr;
     RenderStats stats;
+    std::function<void()> overlay;
 };
 
 TEST_F(GLRenderTest, LitRedSphereOnGreyPlane) {
+    overlay = [] { ImGui::GetForegroundDrawList()->AddRectFilled({300, 0}, {320, 20}, IM_COL32(0, 255, 0, 255)); };
     Image img = RunAndCapture("gl_red_sphere.png", 3);
     ASSERT_EQ(img.width, 320);
     ASSERT_EQ(img.height, 480);
@@ -126,6 +130,10 @@ TEST_F(GLRenderTest, LitRedSphereOnGreyPlane) {
     EXPECT_NEAR(ground[1], ground[2], 12);
     EXPECT_GT(ground[0], 80);
     EXPECT_EQ(stats.drawCalls, 2);
+    // The 2D overlay (ImGui draw lists) lands on top of the 3D image, in window pixels from the top.
+    auto ui = img.At(315, 5);
+    EXPECT_LT(ui[0], 10);
+    EXPECT_GT(ui[1], 245);
 }
 
 // Sets up a blob shadow map each frame the way the game's shadow component does.

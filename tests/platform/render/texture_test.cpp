@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <filesystem>
+
+#include "platform/render/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(TextureTest, PngRowsAreStoredBottomUpAndBadFilesAreNamed) {
+    auto dir = std::filesystem::temp_directory_path() / "carom_texture_test";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "two_rows.png").string();
+    // Image order: top row red, bottom row blue.
+    const uint8_t px[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(stbi_write_png(path.c_str(), 1, 2, 4, px, 4));
+    std::string error;
+    auto t = Texture::LoadFile(path, &error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->Width(), 1);
+    EXPECT_EQ(t->Height(), 2);
+    EXPECT_EQ(t->GetPixel(0, 0), (Color{0, 0, 1, 1}));  // y = 0 is the bottom row
+    EXPECT_EQ(t->GetPixel(0, 1), (Color{1, 0, 0, 1}));
+
+    std::string bad = (dir / "not_an_image.png").string();
+    FILE* f = std::fopen(bad.c_str(), "w");
+    std::fputs("hello", f);
+    std::fclose(f);
+    EXPECT_FALSE(Texture::LoadFile(bad, &error));
+    EXPECT_EQ(error.rfind(bad, 0), 0u) << error;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TextureTest, ProceduralDashesAreHalfOpaque) {
+    auto t = Texture::CreateDashes(0.25f, 8);
+    EXPECT_EQ(t->GetPixel(1, 0).a, 1.0f);
+    EXPECT_EQ(t->GetPixel(2, 0).a, 0.0f);
+    EXPECT_EQ(t->Wrap(), ETextureWrap::Repeat);
+    uint64_t v = t->Version();
+    t->SetPixel(7, 0, Color::White());
+    EXPECT_GT(t->Version(), v);
+}
+
+}  // namespace
