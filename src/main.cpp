@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "game/GameApp.h"
+
+int main(int argc, char** argv) { return carom::GameApp::Main(argc, argv); }

@@ -1,5 +1,9 @@
 #include "foundation/FirstSetup.h"
 
+#include "economy/PlayerData.h"
+#include "level/Game.h"
+#include "level/LevelManager.h"
+
 #include "ads/GameAnalyticMgr.h"
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
@@ -22,6 +26,9 @@ void FirstSetup::Start() {
     GameAnalyticMgr::SetFirstLaunchPoint();
     GetGameObject()->GetScene()->Clock().SetTargetFrameRate(TargetFrameRate);
     ConfigManger::Instance().LoadConfig();
+    PlayerData::Instance().Initialize();
+    GameLogic::LevelManager::Instance()->Initialize();
+    GameLogic::Game::Instance()->FirstLoadGame();
 }
 
 void FirstSetup::Update() { Scheduler::Instance().Update(); }

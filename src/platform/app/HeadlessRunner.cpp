@@ -21,7 +21,9 @@ double HeadlessRunner::FrameTime() const { return 1.0 / _scene.Clock().TargetFra
 
 void HeadlessRunner::StepFrame() {
     double dt = FrameTime();
+    for (auto& h : _startHooks) h(dt);
     _gui.NewFrame(static_cast<float>(dt), _options.width, _options.height);
+    for (auto& h : _preStepHooks) h(dt);
     _scene.Step(dt);
     _renderer->Render(_scene);
     _gui.Render();

@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <vector>
+#include <functional>
 #include <memory>
 
 #include "platform/app/AppOptions.h"
@@ -33,6 +35,13 @@ public:
     int Run();
     void Quit();
 
+    // Frame hooks of the application: `start` runs first in every frame (before events are
+    // polled: input advances its touch phases here), `preStep` after events and the UI's new
+    // frame, right before scene.Step (dt = this frame's time).
+    using FrameHook = std::function<void(double dt)>;
+    void AddFrameStartHook(FrameHook h) { _startHooks.push_back(std::move(h)); }
+    void AddPreStepHook(FrameHook h) { _preStepHooks.push_back(std::move(h)); }
+
     double FrameTime() const;
     Renderer& GetRenderer() { return *_renderer; }
     NullRenderBackend& Backend() { return *_backend; }
@@ -42,6 +51,8 @@ public:
 private:
     Scene& _scene;
     AppOptions _options;
+    std::vector<FrameHook> _startHooks;
+    std::vector<FrameHook> _preStepHooks;
     NullRenderBackend* _backend;
     std::unique_ptr<Renderer> _renderer;
     ImGuiLayer _gui;

@@ -135,11 +135,13 @@ bool WindowedRunner::StepFrame() {
     _firstFrame = false;
     _lastFrame = now;
 
+    for (auto& hook : _startHooks) hook(dt);
     PollEvents();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
     _renderer->SetScreenSize(w, h);
     _gui->NewFrame(static_cast<float>(dt), w, h);
+    for (auto& hook : _preStepHooks) hook(dt);
     _scene.Step(dt);
     _renderer->Render(_scene);
     _gui->Render();

@@ -46,6 +46,13 @@ public:
     bool StepFrame();
     void Quit();
 
+    // Frame hooks of the application: `start` runs first in every frame (before events are
+    // polled: input advances its touch phases here), `preStep` after events and the UI's new
+    // frame, right before scene.Step (dt = this frame's time).
+    using FrameHook = std::function<void(double dt)>;
+    void AddFrameStartHook(FrameHook h) { _startHooks.push_back(std::move(h)); }
+    void AddPreStepHook(FrameHook h) { _preStepHooks.push_back(std::move(h)); }
+
     void AddEventHandler(EventHandler h) { _handlers.push_back(std::move(h)); }
     // Where F12 writes "carom-<frame>.png"; empty: F12 does nothing.
     void SetScreenshotDirectory(std::string dir) { _screenshotDir = std::move(dir); }
@@ -70,6 +77,8 @@ private:
 
     Scene& _scene;
     AppOptions _options;
+    std::vector<FrameHook> _startHooks;
+    std::vector<FrameHook> _preStepHooks;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _sdlVideo = false;

@@ -73,6 +73,14 @@ void Transform::AttachBuiltChild(std::unique_ptr<SceneObject> child) {
     _children.push_back(std::move(child));
 }
 
+std::unique_ptr<SceneObject> Transform::DetachBuiltChild(size_t i) {
+    if (i >= _children.size()) return nullptr;
+    std::unique_ptr<SceneObject> c = std::move(_children[i]);
+    _children.erase(_children.begin() + static_cast<long>(i));
+    c->GetTransform()->_parent = nullptr;
+    return c;
+}
+
 void Transform::SetLocalPosition(Vector3 p) { _localPosition = p; }
 void Transform::SetLocalRotation(Quaternion q) { _localRotation = q.Normalized(); }
 void Transform::SetLocalScale(Vector3 s) { _localScale = s; }

@@ -26,6 +26,8 @@ public:
     Transform* GetChild(size_t i) const;
     // Adds a child to a tree that is still being built outside the scene (no hooks run).
     void AttachBuiltChild(std::unique_ptr<SceneObject> child);
+    // Takes child `i` out of a tree that is still being built outside the scene.
+    std::unique_ptr<SceneObject> DetachBuiltChild(size_t i);
     // Child by name, or a relative path "a/b/c" of names.
     Transform* Find(std::string_view path) const;
     size_t SiblingIndex() const;

@@ -1,5 +1,7 @@
 #include "platform/store/KeyValueStore.h"
 
+#include <sstream>
+
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -342,6 +344,21 @@ bool KeyValueStore::Save() {
         return false;
     }
     return true;
+}
+
+std::optional<std::string> KeyValueStore::ValueText(std::string_view key) const {
+    Value v = Read(key);
+    switch (v.type) {
+        case EValueType::Integer: return std::to_string(v.integer);
+        case EValueType::Float: {
+            std::ostringstream ss;
+            ss << v.real;
+            return ss.str();
+        }
+        case EValueType::Text: return v.text;
+        case EValueType::Missing: break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace engine

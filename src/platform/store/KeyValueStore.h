@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,8 @@ public:
     bool SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+    // The stored value as text, whatever its type ("4", "0.5", "abc"); nullopt when absent.
+    std::optional<std::string> ValueText(std::string_view key) const;
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
     // Flushes: checkpoints the write-ahead log into the database file. False on failure.

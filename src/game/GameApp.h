@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "level/LevelID.h"
+#include "platform/app/AppOptions.h"
+
+namespace carom {
+
+// The game's command line on top of the engine's flags:
+//   carom [engine flags] [--level G-S] [--save-dir DIR] [--autoplay [--levels N]]
+//   carom level check [FILE|DIR...]
+//   carom prefs get KEY | prefs delete KEY
+struct GameOptions {
+    engine::AppOptions app;
+    std::optional<GameLogic::LevelID> level;  // designers' test mode: start on this source level
+    std::string saveDir;                      // default: $XDG_DATA_HOME/carom or ~/.local/share/carom
+    bool autoplay = false;
+    int autoplayLevels = -1;  // -1: every packaged level
+    std::vector<std::string> command;  // "level check ..." / "prefs get KEY"
+
+    // False with a one-line error naming the flag.
+    static bool Parse(int argc, const char* const* argv, GameOptions& out, std::string& error);
+};
+
+class GameApp {
+public:
+    static int Main(int argc, char** argv);
+};
+
+}  // namespace carom
