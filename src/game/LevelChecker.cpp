@@ -10,6 +10,7 @@
 
 #include "level/ILevelCheckable.h"
 #include "level/LevelDataMono.h"
+#include "level/LevelManager.h"
 #include "objects/LevelTarget.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
@@ -159,7 +160,10 @@ bool LevelChecker::CheckFile(const fs::path& file, std::vector<std::string>& pro
                    fmt::format("target moves {:.3f} units when the level settles untouched for {:.0f} s", d,
                                _options.settleSeconds));
     }
-    if (targets.empty()) report(rootName, "", "level has no targets");
+    bool diamondLevel = mono && GameLogic::LevelManager::IsDiamondLevel(mono->data.ID);
+    if (targets.empty() && !diamondLevel) report(rootName, "", "level has no targets");
+    if (diamondLevel && (!mono || mono->data.DiamondPath.empty()))
+        report(rootName, "LevelDataMono.DiamondPath", "a diamond level needs at least one diamond path");
     return problems.size() == before;
 }
 
