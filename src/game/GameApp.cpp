@@ -1,5 +1,8 @@
 #include "game/GameApp.h"
 
+#include "game/Autoplay.h"
+#include "game/LevelSolver.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -115,17 +118,74 @@ int PrefsCommand(const GameOptions& o) {
     return 0;
 }
 
+std::optional<GameLogic::LevelID> LevelOfFile(const fs::path& file) {
+    static const std::regex kName(R"(Level_(\d+)_([1-5]))");
+    std::smatch m;
+    std::string stem = file.stem().string();
+    if (!std::regex_match(stem, m, kName)) return std::nullopt;
+    return GameLogic::LevelID{std::stoi(m[1].str()), std::stoi(m[2].str())};
+}
+
+int SolveOrReplay(const GameOptions& o, const std::vector<fs::path>& files) {
+    bool solve = o.command[1] == "solve";
+    int failures = 0;
+    for (const auto& f : files) {
+        auto id = LevelOfFile(f);
+        if (!id) {
+            std::printf("%s: file name must be Level_<group>_<1..5>.json\n", f.string().c_str());
+            ++failures;
+            continue;
+        }
+        fs::path solutionFile = Solution::PathFor(engine::Resources::Root(), *id);
+        if (solve) {
+            auto sol = LevelSolver::Solve(*id, [](const std::string& line) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            });
+            std::string error;
+            if (!sol || !sol->Save(solutionFile, &error)) {
+                std::printf("%s: no solution found%s\n", f.string().c_str(), error.empty() ? "" : (" (" + error + ")").c_str());
+                ++failures;
+                continue;
+            }
+            std::printf("%s: solved in %zu shots -> %s\n", f.string().c_str(), sol->shots.size(), solutionFile.string().c_str());
+        } else {
+            std::string error;
+            auto sol = Solution::Load(solutionFile, &error);
+            if (!sol) {
+                std::printf("%s\n", error.c_str());
+                ++failures;
+                continue;
+            }
+            ReplayResult r = LevelSolver::Replay(*sol);
+            if (r.won)
+                std::printf("%s: won in %d shots\n", f.string().c_str(), r.shots);
+            else {
+                std::printf("%s: lost (%s)\n", f.string().c_str(), r.detail.c_str());
+                ++failures;
+            }
+        }
+        std::fflush(stdout);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 int LevelCommand(const GameOptions& o) {
     const auto& c = o.command;
-    if (c.size() < 2 || c[1] != "check") {
-        std::fprintf(stderr, "usage: carom level check [FILE|DIR...]\n");
+    if (c.size() < 2 || (c[1] != "check" && c[1] != "solve" && c[1] != "replay")) {
+        std::fprintf(stderr, "usage: carom level check|solve|replay [FILE|DIR...]\n");
         return 2;
     }
     std::vector<std::string> args(c.begin() + 2, c.end());
     if (args.empty()) args.push_back((engine::Resources::Root() / "Prefabs" / "Level").string());
     std::vector<std::string> problems;
     auto files = LevelChecker::Expand(args, problems);
-    LevelChecker checker(LevelChecker::Options{});
+    if (c[1] != "check") {
+        for (auto& p : problems) std::printf("%s\n", p.c_str());
+        return problems.empty() ? SolveOrReplay(o, files) : 1;
+    }
+    LevelChecker::Options checkOptions;
+    checkOptions.requireSolution = true;
+    LevelChecker checker(checkOptions);
     for (auto& f : files) checker.CheckFile(f, problems);
     for (auto& p : problems) std::printf("%s\n", p.c_str());
     std::printf("%zu level(s) checked, %zu problem(s)\n", files.size(), problems.size());
@@ -167,15 +227,27 @@ int GameApp::Main(int argc, char** argv) {
     audioOptions.headless = headless || o.autoplay;
     engine::AudioDevice::Instance().Open(audioOptions);
     int code = 0;
+    std::unique_ptr<Autoplay> bot;
+    // The bot plays on a store of its own, so a demo never touches the player's progress.
+    std::unique_ptr<engine::KeyValueStore> botStore;
+    if (o.autoplay) {
+        botStore = engine::KeyValueStore::OpenInMemory();
+        engine::KeyValueStore::SetCurrent(botStore.get());
+    }
 
     auto run = [&](auto& runner) {
-        runner.AddFrameStartHook([&](double) { scene.GetInput().BeginFrame(); });
+        runner.AddFrameStartHook([&](double) {
+            scene.GetInput().BeginFrame();
+            if (bot) bot->BeforeFrame();
+        });
         runner.AddPreStepHook([&](double dt) {
             engine::AudioDevice::Instance().SetPaused(scene.Paused());
             engine::AudioDevice::Instance().Advance(dt);
         });
         if (!SceneSetup::Build(scene, o.level)) return 1;
-        return runner.Run();
+        if (o.autoplay) bot = std::make_unique<Autoplay>(scene, o.autoplayLevels);
+        int rc = runner.Run();
+        return bot ? bot->ExitCode() : rc;
     };
 
     if (headless) {
@@ -195,12 +267,13 @@ int GameApp::Main(int argc, char** argv) {
                 engine::Screen::SetSize(e.window.data1, e.window.data2);
                 scene.GetInput().SetScreenSize(e.window.data1, e.window.data2);
             }
-            adapter.Handle(e);
+            if (!bot) adapter.Handle(e);
         });
         runner.SetScreenshotDirectory((SaveDirectory(o) / "screenshots").string());
         code = run(runner);
     }
     engine::AudioDevice::Instance().Close();
+    bot.reset();
     store->Save();
     engine::KeyValueStore::SetCurrent(nullptr);
     return code;

@@ -8,10 +8,13 @@
 
 #include <fmt/format.h>
 
+#include "game/LevelSolver.h"
+#include "game/Solution.h"
 #include "level/ILevelCheckable.h"
 #include "level/LevelDataMono.h"
 #include "level/LevelManager.h"
 #include "objects/LevelTarget.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
 
@@ -164,7 +167,30 @@ bool LevelChecker::CheckFile(const fs::path& file, std::vector<std::string>& pro
     if (targets.empty() && !diamondLevel) report(rootName, "", "level has no targets");
     if (diamondLevel && (!mono || mono->data.DiamondPath.empty()))
         report(rootName, "LevelDataMono.DiamondPath", "a diamond level needs at least one diamond path");
+    if (_options.requireSolution && problems.size() == before && mono) CheckSolution(file, mono->data.ID, problems);
     return problems.size() == before;
+}
+
+void LevelChecker::CheckSolution(const fs::path& file, GameLogic::LevelID id, std::vector<std::string>& problems) const {
+    // The level file is played from its own data root when it lies in one (".../Prefabs/Level/"),
+    // laid over the shipped data, so a changed copy is played as it is.
+    fs::path dir = fs::absolute(file).parent_path();
+    std::vector<fs::path> roots;
+    if (dir.filename() == "Level" && dir.parent_path().filename() == "Prefabs") roots.push_back(dir.parent_path().parent_path());
+    fs::path shipped = engine::Resources::Root();
+    roots.push_back(shipped);
+    engine::Resources::SetRoots(roots);
+    std::string error;
+    auto sol = Solution::Load(Solution::PathFor(shipped, id), &error);
+    std::string rootName = file.stem().string();
+    if (!sol) {
+        problems.push_back(file.string() + ": " + rootName + ": solution: " + error);
+    } else {
+        ReplayResult r = LevelSolver::Replay(*sol);
+        if (!r.won)
+            problems.push_back(file.string() + ": " + rootName + ": solution: the stored solution does not win (" + r.detail + ")");
+    }
+    engine::Resources::SetRoot(shipped);
 }
 
 }  // namespace carom

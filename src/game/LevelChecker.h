@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelID.h"
+
 namespace carom {
 
 // Checks packaged level files: JSON and prefab schema, the start marker, the identity against the
@@ -28,6 +30,7 @@ public:
     static std::vector<std::filesystem::path> Expand(const std::vector<std::string>& args, std::vector<std::string>& problems);
 
 private:
+    void CheckSolution(const std::filesystem::path& file, GameLogic::LevelID id, std::vector<std::string>& problems) const;
     Options _options;
 };
 

@@ -1,0 +1,108 @@
+#include "game/Autoplay.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "foundation/config/ConfigManger.h"
+#include "level/Game.h"
+#include "level/LevelManager.h"
+#include "platform/core/Random.h"
+#include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+
+namespace carom {
+
+Autoplay::Autoplay(engine::Scene& scene, int levels) : _scene(scene), _driver(scene), _levels(levels) {}
+
+Autoplay::~Autoplay() {
+    if (_subscribed)
+        if (auto* lm = GameLogic::LevelManager::Instance())
+            lm->OnLevelStateChange -= engine::Delegate<void(GameLogic::ELevelState)>(this, &Autoplay::OnLevelStateChange);
+}
+
+void Autoplay::LoadSolutionFor(GameLogic::LevelID source) {
+    std::string error;
+    auto sol = Solution::Load(Solution::PathFor(engine::Resources::Root(), source), &error);
+    _loaded = source;
+    if (!sol) {
+        engine::Log::Error(error);
+        _driver.SetShots({}, 20);
+        return;
+    }
+    _seed = sol->seed;
+    _driver.SetShots(sol->shots, sol->waitFrames);
+}
+
+void Autoplay::OnLevelStateChange(GameLogic::ELevelState state) {
+    auto* lm = GameLogic::LevelManager::Instance();
+    if (state == GameLogic::ELevelState::Playing && (!_loaded || *_loaded != lm->CurLvSourceID())) {
+        // A new level: its solution, and the seed the solver played it with (the diamond path is
+        // chosen right after this notification).
+        _playing = lm->CurLevel();
+        _reported = false;
+        _diamondsLaidOut = -1;  // counted once the level content has laid them out
+        LoadSolutionFor(lm->CurLvSourceID());
+        engine::Random::Seed(_seed);
+    }
+    if (state == GameLogic::ELevelState::Succeed && !_reported) {
+        bool diamond = GameLogic::LevelManager::IsDiamondLevel(lm->CurLevel());
+        Finish(!diamond || lm->LevelDiamondCount() >= std::max(_diamondsLaidOut, 0));
+    } else if (state == GameLogic::ELevelState::Fail && !_reported) {
+        Finish(false);
+    }
+}
+
+void Autoplay::Finish(bool won) {
+    _reported = true;
+    ++_played;
+    if (won)
+        std::printf("level %s: won in %zu shots\n", _playing.ToString().c_str(), _driver.ShotsFired());
+    else {
+        std::printf("level %s: lost\n", _playing.ToString().c_str());
+        ++_lost;
+    }
+    std::fflush(stdout);
+    _loaded.reset();
+}
+
+void Autoplay::BeforeFrame() {
+    auto* lm = GameLogic::LevelManager::Instance();
+    auto* game = GameLogic::Game::Instance();
+    if (!lm || !game) return;
+    if (!_subscribed) {
+        lm->OnLevelStateChange += engine::Delegate<void(GameLogic::ELevelState)>(this, &Autoplay::OnLevelStateChange);
+        _subscribed = true;
+    }
+    int total = _levels > 0 ? _levels : ConfigManger::Instance().GameParam()->LevelCount * 5;
+    if (_played >= total) {
+        _scene.RequestQuit();
+        return;
+    }
+    ++_framesSinceStart;
+    if (!_started) {
+        // Start as a player would; the first frames run start-up.
+        if (_framesSinceStart >= 3 && lm->LevelState() == GameLogic::ELevelState::None) {
+            game->StartGame();
+            _started = true;
+        }
+        return;
+    }
+    if (lm->LevelState() == GameLogic::ELevelState::Playing && _diamondsLaidOut < 0)
+        _diamondsLaidOut = static_cast<int>(lm->SmallLevelDiamonds().size());
+    if (lm->LevelState() == GameLogic::ELevelState::Fail) {
+        lm->SkipLevel();
+        return;
+    }
+    if (lm->LevelState() == GameLogic::ELevelState::Succeed && GameLogic::LevelManager::IsDiamondLevel(lm->CurLevel()) &&
+        lm->NextLevelObject()) {
+        // The win screen's continue action.
+        game->NextLevel();
+        return;
+    }
+    _driver.BeforeFrame();
+}
+
+}  // namespace carom

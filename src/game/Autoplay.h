@@ -1,0 +1,50 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+
+#include "game/ShotDriver.h"
+#include "game/Solution.h"
+#include "level/ELevelState.h"
+#include "level/LevelID.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace carom {
+
+// The demo mode and end-to-end test: plays the stored solutions level after level through the real
+// input path and prints one line per level, "level G-S: won in K shots" or "level G-S: lost".
+// A lost level is skipped. After `levels` levels (or every packaged level) it asks the scene to
+// quit; ExitCode() is 0 only if every level was won.
+class Autoplay {
+public:
+    Autoplay(engine::Scene& scene, int levels);
+    ~Autoplay();
+
+    // Once per frame, after the input's BeginFrame() and before the scene steps.
+    void BeforeFrame();
+    int ExitCode() const { return _lost > 0 || _played == 0 ? 1 : 0; }
+
+private:
+    void OnLevelStateChange(GameLogic::ELevelState state);
+    void Finish(bool won);
+    void LoadSolutionFor(GameLogic::LevelID source);
+
+    engine::Scene& _scene;
+    ShotDriver _driver;
+    int _levels;
+    int _played = 0;
+    int _lost = 0;
+    bool _started = false;
+    bool _subscribed = false;
+    int _framesSinceStart = 0;
+    std::optional<GameLogic::LevelID> _loaded;
+    GameLogic::LevelID _playing;
+    int _diamondsLaidOut = -1;
+    bool _reported = false;
+    uint32_t _seed = 1;
+};
+
+}  // namespace carom

@@ -1,0 +1,100 @@
+#include "game/GameSession.h"
+
+#include <cstring>
+
+#include "game/SceneSetup.h"
+#include "level/Game.h"
+#include "level/LevelManager.h"
+#include "platform/app/HeadlessRunner.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace carom {
+
+GameSession::GameSession(Options options) : _options(options) {
+    _store = engine::KeyValueStore::OpenInMemory();
+    engine::KeyValueStore::SetCurrent(_store.get());
+    _scene = std::make_unique<engine::Scene>();
+    _scene->MakeActive();
+    engine::AppOptions app;
+    app.headless = true;
+    engine::Screen::SetSize(app.width, app.height);
+    _scene->GetInput().SetScreenSize(app.width, app.height);
+    _runner = std::make_unique<engine::HeadlessRunner>(*_scene, app);
+    _driver = std::make_unique<ShotDriver>(*_scene);
+    _runner->AddFrameStartHook([this](double) {
+        _scene->GetInput().BeginFrame();
+        _driver->BeforeFrame();
+    });
+    engine::Random::Seed(_options.seed);
+}
+
+GameSession::~GameSession() {
+    _runner.reset();
+    _scene.reset();
+    if (engine::KeyValueStore::Current() == _store.get()) engine::KeyValueStore::SetCurrent(nullptr);
+}
+
+bool GameSession::Start() {
+    if (!SceneSetup::Build(*_scene, _options.level)) return false;
+    Frame();  // start-up runs in the first frame
+    if (auto* game = GameLogic::Game::Instance()) game->StartGame();
+    return Levels() != nullptr;
+}
+
+void GameSession::Frame() {
+    _runner->StepFrame();
+    if (!_diamondsCounted) {
+        auto* lm = Levels();
+        if (lm && lm->LevelState() == GameLogic::ELevelState::Playing) {
+            _diamondsLaidOut = static_cast<int>(lm->SmallLevelDiamonds().size());
+            _diamondsCounted = true;
+        }
+    }
+}
+
+bool GameSession::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Frame();
+    }
+    return done();
+}
+
+GameLogic::LevelManager* GameSession::Levels() const { return GameLogic::LevelManager::Instance(); }
+
+bool GameSession::Won() const {
+    auto* lm = Levels();
+    if (!lm || lm->LevelState() != GameLogic::ELevelState::Succeed) return false;
+    if (!GameLogic::LevelManager::IsDiamondLevel(lm->CurLevel())) return true;
+    return lm->LevelDiamondCount() >= _diamondsLaidOut;
+}
+
+bool GameSession::Lost() const {
+    auto* lm = Levels();
+    if (!lm) return true;
+    if (lm->LevelState() == GameLogic::ELevelState::Fail) return true;
+    return lm->LevelState() == GameLogic::ELevelState::Succeed && GameLogic::LevelManager::IsDiamondLevel(lm->CurLevel()) &&
+           lm->LevelDiamondCount() < _diamondsLaidOut;
+}
+
+uint64_t GameSession::StateHash() const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    for (auto* rb : _scene->FindObjectsOfType<engine::RigidBody>(true)) {
+        engine::Vector3 p = rb->GetTransform()->Position();
+        engine::Vector3 v = rb->Velocity();
+        for (float f : {p.x, p.y, p.z, v.x, v.y, v.z}) mix(f);
+    }
+    return h;
+}
+
+}  // namespace carom

@@ -1,0 +1,86 @@
+#include "game/Solution.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace carom {
+
+namespace fs = std::filesystem;
+
+fs::path Solution::PathFor(const fs::path& dataRoot, GameLogic::LevelID level) {
+    return dataRoot / "Solutions" / fmt::format("Level_{}_{}.json", level.FirID, level.SecID);
+}
+
+std::optional<Solution> Solution::Load(const fs::path& file, std::string* error) {
+    const std::string f = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        *error = f + ": no stored solution";
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        *error = f + ": invalid JSON: " + e.what();
+        return std::nullopt;
+    }
+    auto fail = [&](const std::string& field, const std::string& problem) {
+        *error = f + ": " + field + ": " + problem;
+        return std::nullopt;
+    };
+    if (!doc.is_object()) return fail("", "expected an object");
+    if (doc.value("format", 0) != FormatVersion) return fail("format", "expected 1");
+    Solution s;
+    const auto& lv = doc.contains("level") ? doc["level"] : nlohmann::json();
+    if (!lv.is_array() || lv.size() != 2 || !lv[0].is_number_integer() || !lv[1].is_number_integer())
+        return fail("level", "expected [group, sub-level]");
+    s.level = {lv[0].get<int>(), lv[1].get<int>()};
+    if (doc.contains("seed")) {
+        if (!doc["seed"].is_number_unsigned()) return fail("seed", "expected a non-negative integer");
+        s.seed = doc["seed"].get<uint32_t>();
+    }
+    if (doc.contains("waitFrames")) {
+        if (!doc["waitFrames"].is_number_integer() || doc["waitFrames"].get<int>() < 1)
+            return fail("waitFrames", "expected a whole number of at least 1");
+        s.waitFrames = doc["waitFrames"].get<int>();
+    }
+    if (!doc.contains("shots") || !doc["shots"].is_array() || doc["shots"].empty())
+        return fail("shots", "expected a list of shots");
+    for (size_t i = 0; i < doc["shots"].size(); ++i) {
+        std::string shotError;
+        auto shot = engine::ScriptedInput::FromJson(doc["shots"][i], f + ": shots[" + std::to_string(i) + "]", &shotError);
+        if (!shot) {
+            *error = shotError;
+            return std::nullopt;
+        }
+        s.shots.push_back(std::move(*shot));
+    }
+    return s;
+}
+
+bool Solution::Save(const fs::path& file, std::string* error) const {
+    nlohmann::json doc;
+    doc["format"] = FormatVersion;
+    doc["level"] = {level.FirID, level.SecID};
+    doc["seed"] = seed;
+    doc["waitFrames"] = waitFrames;
+    doc["shots"] = nlohmann::json::array();
+    for (auto& s : shots) doc["shots"].push_back(s.ToJson());
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        *error = file.string() + ": cannot be written";
+        return false;
+    }
+    out << doc.dump(1) << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace carom
