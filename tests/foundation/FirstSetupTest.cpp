@@ -30,7 +30,8 @@ protected:
     std::unique_ptr<engine::Scene> Launch() {
         auto s = std::make_unique<engine::Scene>();
         s->MakeActive();
-        s->CreateObject("FirstSetup")->AddComponent<FirstSetup>();
+        // "Main" lets the services the sequence brings up be created on demand.
+        s->CreateObject("Main")->AddComponent<FirstSetup>();
         s->Step(1.0 / 60.0);
         s->EndFrame();
         return s;
