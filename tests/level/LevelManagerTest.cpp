@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
+
+#include <unistd.h>
 
 #include "level/LevelDataMono.h"
 #include "objects/LevelDiamond.h"
@@ -260,4 +263,24 @@ TEST_F(LevelFlow, DiamondsLeftOnTheTableGoBackToThePool) {
     lm->RestartLevel();
     for (auto* d : diamonds) EXPECT_TRUE(d->IsRecycle);
     EXPECT_TRUE(lm->SmallLevelDiamonds().empty());
+}
+
+TEST(LevelFlowRelaunch, InTheMiddleOfAGroupResumesAtItsFirstSubLevel) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("carom-relaunch-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    {
+        GameFixture first(engine::KeyValueStore::Open(dir / "prefs.db"));
+        first.StartUp();
+        first.levelManager->StartLevel(-2.0f);
+        // Play on into group 3, sub-level 3.
+        first.levelManager->SetCurLevel({3, 3});
+    }
+    {
+        GameFixture second(engine::KeyValueStore::Open(dir / "prefs.db"));
+        second.StartUp();
+        EXPECT_EQ(second.levelManager->CurLevel(), LevelID(3, 1));
+        EXPECT_EQ(second.levelManager->LevelRoot()->Name(), "Level_3_1");
+    }
+    fs::remove_all(dir);
 }

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/GameApp.h"
+#include "platform/store/KeyValueStore.h"
+#include "support/RunProcess.h"
+
+using carom::GameOptions;
+namespace fs = std::filesystem;
+
+namespace {
+bool Parse(std::vector<std::string> args, GameOptions& o, std::string& error) {
+    std::vector<const char*> argv{"carom"};
+    for (auto& a : args) argv.push_back(a.c_str());
+    return GameOptions::Parse(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+fs::path TempDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("carom-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+}  // namespace
+
+TEST(CommandLine, ReadsGameFlagsAndNamesTheBadOne) {
+    GameOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--level", "1-2", "--headless", "--frames=90", "--save-dir", "/tmp/x"}, o, error)) << error;
+    ASSERT_TRUE(o.level.has_value());
+    EXPECT_EQ(o.level->ToString(), "1-2");
+    EXPECT_TRUE(o.app.headless);
+    EXPECT_EQ(o.app.frames, 90);
+    EXPECT_EQ(o.saveDir, "/tmp/x");
+
+    struct Bad {
+        std::vector<std::string> args;
+        std::string flag;
+    };
+    for (const Bad& b : {Bad{{"--level", "1-6"}, "--level"}, Bad{{"--level"}, "--level"}, Bad{{"--levels", "0"}, "--levels"},
+                         Bad{{"--frames", "x"}, "--frames"}, Bad{{"--bogus"}, "--bogus"}}) {
+        GameOptions bad;
+        std::string e;
+        EXPECT_FALSE(Parse(b.args, bad, e));
+        EXPECT_EQ(e.rfind(b.flag, 0), 0u) << e;
+    }
+}
+
+TEST(CommandLine, PrefsGetPrintsTheStoredValue) {
+    fs::path dir = TempDir("prefs");
+    {
+        auto store = engine::KeyValueStore::Open(dir / "prefs.db");
+        ASSERT_TRUE(store);
+        store->SetInt("Level_Mode3", 3);
+    }
+    std::string bin = CAROM_BINARY_PATH;
+    auto r = RunProcess(bin + " --save-dir " + dir.string() + " prefs get Level_Mode3");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "3\n");
+    r = RunProcess(bin + " --save-dir " + dir.string() + " prefs get key_soundstate 2>/dev/null");
+    EXPECT_EQ(r.code, 1) << "an unset key is reported";
+    fs::remove_all(dir);
+}
+
+TEST(CommandLine, LevelCheckNamesFileNodeAndField) {
+    fs::path dir = TempDir("check") / "Prefabs" / "Level";
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(CAROM_SOURCE_DATA_DIR) / "Prefabs/Level/Level_0_2.json", dir / "Level_0_2.json");
+    nlohmann::json doc;
+    {
+        std::ifstream in(dir / "Level_0_2.json");
+        doc = nlohmann::json::parse(in);
+    }
+    // The identity no longer matches the file, and a pin stands outside the arena.
+    doc["root"]["components"][0]["ID"] = {0, 3};
+    doc["root"]["children"].push_back({{"name", "Stray"}, {"prefab", "Prefabs/Props/Target"}, {"position", {9.0, -0.5, 0.0}}});
+    {
+        std::ofstream out(dir / "Level_0_2.json");
+        out << doc.dump(1);
+    }
+    std::string bin = CAROM_BINARY_PATH;
+    auto r = RunProcess(bin + " level check " + (dir / "Level_0_2.json").string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("Level_0_2.json: Level_0_2: LevelDataMono.ID: is 0-3 but the file is level 0-2"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Level_0_2.json: Level_0_2/Stray: position: (9.00, -0.50, 0.00) lies outside the arena"),
+              std::string::npos)
+        << r.out;
+    fs::remove_all(dir.parent_path().parent_path());
+}
