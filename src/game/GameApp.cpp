@@ -51,9 +51,7 @@ bool GameOptions::Parse(int argc, const char* const* argv, GameOptions& out, std
     for (size_t i = 0; i < rest.size(); ++i) {
         const std::string& a = rest[i];
         std::string v;
-        if (!out.command.empty()) {
-            out.command.push_back(a);
-        } else if (is(a, "--level")) {
+        if (is(a, "--level") && out.command.empty()) {
             if (!value(i, "--level", v)) return false;
             static const std::regex kId(R"((\d+)-([1-5]))");
             std::smatch m;
@@ -77,7 +75,11 @@ bool GameOptions::Parse(int argc, const char* const* argv, GameOptions& out, std
                 error = "--levels: expected a whole number of at least 1, got \"" + v + "\"";
                 return false;
             }
-        } else if (a == "level" || a == "prefs") {
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (!out.command.empty() || a == "level" || a == "prefs") {
             out.command.push_back(a);
         } else {
             error = a + ": unknown argument (see README.md for the command line)";
@@ -85,6 +87,14 @@ bool GameOptions::Parse(int argc, const char* const* argv, GameOptions& out, std
         }
     }
     return true;
+}
+
+const char* GameOptions::Usage() {
+    return "usage: carom [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--fullscreen] [--seed N]\n"
+           "             [--data DIR] [--save-dir DIR] [--level G-S] [--autoplay [--levels N]]\n"
+           "       carom level check|solve|replay [FILE|DIR...]\n"
+           "       carom prefs list | get KEY | delete KEY | reset   [--save-dir DIR]\n"
+           "       carom --help | --version\n";
 }
 
 namespace {
@@ -102,12 +112,19 @@ std::unique_ptr<engine::KeyValueStore> OpenStore(const GameOptions& o) {
 
 int PrefsCommand(const GameOptions& o) {
     const auto& c = o.command;
-    if (c.size() != 3 || (c[1] != "get" && c[1] != "delete")) {
-        std::fprintf(stderr, "usage: carom prefs get KEY | carom prefs delete KEY\n");
+    bool withKey = c.size() == 3 && (c[1] == "get" || c[1] == "delete");
+    bool bare = c.size() == 2 && (c[1] == "list" || c[1] == "reset");
+    if (!withKey && !bare) {
+        std::fprintf(stderr, "usage: carom prefs list | get KEY | delete KEY | reset  [--save-dir DIR]\n");
         return 2;
     }
     auto store = OpenStore(o);
     if (!store) return 1;
+    if (c[1] == "list") {
+        for (const auto& k : store->Keys()) std::printf("%s=%s\n", k.c_str(), store->ValueText(k).value_or("").c_str());
+        return 0;
+    }
+    if (c[1] == "reset") return store->DeleteAll() ? 0 : 1;
     if (c[1] == "delete") return store->DeleteKey(c[2]) ? 0 : 1;
     auto v = store->ValueText(c[2]);
     if (!v) {
@@ -198,8 +215,16 @@ int GameApp::Main(int argc, char** argv) {
     GameOptions o;
     std::string error;
     if (!GameOptions::Parse(argc, argv, o, error)) {
-        std::fprintf(stderr, "carom: %s\n", error.c_str());
+        std::fprintf(stderr, "carom: %s\n%s", error.c_str(), GameOptions::Usage());
         return 2;
+    }
+    if (o.help) {
+        std::printf("%s", GameOptions::Usage());
+        return 0;
+    }
+    if (o.version) {
+        std::printf("carom %s\n", CAROM_VERSION);
+        return 0;
     }
     engine::Resources::SetRoot(o.app.dataDir.empty() ? engine::Resources::DefaultRoot(argv[0]) : fs::path(o.app.dataDir));
     if (!SceneSetup::LoadLayers(&error)) {

@@ -19,6 +19,10 @@ struct GameOptions {
     bool autoplay = false;
     int autoplayLevels = -1;  // -1: every packaged level
     std::vector<std::string> command;  // "level check ..." / "prefs get KEY"
+    bool help = false;
+    bool version = false;
+
+    static const char* Usage();
 
     // False with a one-line error naming the flag.
     static bool Parse(int argc, const char* const* argv, GameOptions& out, std::string& error);

@@ -92,3 +92,20 @@ TEST(CommandLine, LevelCheckNamesFileNodeAndField) {
         << r.out;
     fs::remove_all(dir.parent_path().parent_path());
 }
+
+TEST(CommandLine, HeadlessRunsCountLaunches) {
+    fs::path dir = TempDir("launch");
+    std::string bin = CAROM_BINARY_PATH;
+    for (int launch = 1; launch <= 2; ++launch) {
+        auto run = RunProcess(bin + " --headless --frames 120 --save-dir " + dir.string() + " 2>&1");
+        ASSERT_EQ(run.code, 0) << run.out;
+        auto r = RunProcess(bin + " prefs get FirstLaunchPoint1021 --save-dir " + dir.string());
+        EXPECT_EQ(r.out, std::to_string(launch) + "\n");
+    }
+    auto list = RunProcess(bin + " prefs list --save-dir " + dir.string());
+    EXPECT_NE(list.out.find("FirstLaunchPoint1021=2\n"), std::string::npos) << list.out;
+    EXPECT_EQ(RunProcess(bin + " prefs reset --save-dir " + dir.string()).code, 0);
+    EXPECT_EQ(RunProcess(bin + " prefs list --save-dir " + dir.string()).out, "");
+    EXPECT_EQ(RunProcess(bin + " --frames 2>/dev/null").code, 2) << "a bad flag exits 2";
+    fs::remove_all(dir);
+}

@@ -58,6 +58,23 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             if (!positive(out.width, "a width in pixels")) return false;
         } else if (flag == "--height") {
             if (!positive(out.height, "a height in pixels")) return false;
+        } else if (flag == "--size") {
+            std::string v;
+            if (!value(v)) return false;
+            size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 1 || h < 1) {
+                error = "--size: expected WIDTHxHEIGHT in pixels (for example 540x960), got '" + v + "'";
+                return false;
+            }
+            out.width = w;
+            out.height = h;
+        } else if (flag == "--fullscreen") {
+            if (inlineValue) {
+                error = "--fullscreen: takes no value";
+                return false;
+            }
+            out.fullscreen = true;
         } else if (flag == "--screenshot" || flag == "--data") {
             std::string v;
             if (!value(v)) return false;

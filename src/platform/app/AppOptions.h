@@ -11,7 +11,8 @@ namespace engine {
 //   --frames N            run N frames, then quit (N >= 1)
 //   --screenshot PATH     write a PNG of the last frame before quitting (windowed runs)
 //   --data DIR            data root
-//   --width W --height H  window size in pixels (540 x 960, portrait)
+//   --width W --height H  window size in pixels (540 x 960, portrait); --size WxH sets both
+//   --fullscreen          start in fullscreen (F11 toggles)
 //   --seed N              seed of the engine's random generator
 // Each takes its value as the next argument or after '=' ("--frames=10").
 struct AppOptions {
@@ -21,6 +22,7 @@ struct AppOptions {
     std::string dataDir;
     int width = 540;
     int height = 960;
+    bool fullscreen = false;
     std::optional<uint64_t> seed;
 
     // Takes the engine flags out of `args` (without the program name). Every argument it does not

@@ -43,7 +43,8 @@ bool WindowedRunner::Open(std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     _window = SDL_CreateWindow("Carom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width, _options.height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!_window) return fail(std::string("cannot create the window: ") + SDL_GetError());
     _context = TryContext(_window, SDL_GL_CONTEXT_PROFILE_CORE);
     if (!_context) _context = TryContext(_window, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);

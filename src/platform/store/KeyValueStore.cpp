@@ -361,4 +361,18 @@ std::optional<std::string> KeyValueStore::ValueText(std::string_view key) const 
     return std::nullopt;
 }
 
+std::vector<std::string> KeyValueStore::Keys() const {
+    std::vector<std::string> keys;
+    if (!_db) return keys;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key FROM prefs ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK) return keys;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(stmt, 0);
+        int n = sqlite3_column_bytes(stmt, 0);
+        keys.emplace_back(reinterpret_cast<const char*>(k), static_cast<size_t>(n));
+    }
+    sqlite3_finalize(stmt);
+    return keys;
+}
+
 }  // namespace engine

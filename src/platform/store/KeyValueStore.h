@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 struct sqlite3;
@@ -64,6 +65,8 @@ public:
     bool HasKey(std::string_view key) const;
     // The stored value as text, whatever its type ("4", "0.5", "abc"); nullopt when absent.
     std::optional<std::string> ValueText(std::string_view key) const;
+    // Every stored key, sorted.
+    std::vector<std::string> Keys() const;
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
     // Flushes: checkpoints the write-ahead log into the database file. False on failure.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -266,6 +268,38 @@ TEST(KeyValueStoreDefaultDirectory, ReadsTheEnvironment) {
         setenv("XDG_DATA_HOME", keep.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+
+// A process killed in the middle of writes loses nothing it was told was committed.
+TEST_F(KeyValueStoreTest, CommittedValuesSurviveAKill) {
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipefd[0]);
+        auto store = KeyValueStore::Open(DbPath());
+        for (int i = 0;; ++i) {
+            if (!store || !store->SetInt("k" + std::to_string(i), i * 7)) _exit(3);
+            // Reported only after SetInt returned: the value is committed.
+            if (write(pipefd[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+        }
+    }
+    close(pipefd[1]);
+    int last = -1, got = 0;
+    while (last < 200 && read(pipefd[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got)) last = got;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // Drain what the child reported before it died.
+    while (read(pipefd[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got)) last = got;
+    close(pipefd[0]);
+    ASSERT_GE(last, 200);
+    auto store = KeyValueStore::Open(DbPath());
+    ASSERT_TRUE(store);
+    for (int i = 0; i <= last; ++i) ASSERT_EQ(store->GetInt("k" + std::to_string(i), -1), i * 7) << "key k" << i;
+    EXPECT_TRUE(_errors.empty());
 }
 
 }  // namespace
