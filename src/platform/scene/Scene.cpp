@@ -29,7 +29,12 @@ Scene::Scene() : _physics(std::make_unique<PhysicsWorld>(this)), _input(std::mak
 }
 
 Scene::~Scene() {
-    // Tear down with physics still alive so bodies can unregister.
+    // Every object goes through its disable and destroy hooks, as at any destruction, so that
+    // components can unsubscribe from process-wide services; physics is still alive meanwhile.
+    while (!_roots.empty()) Destroy(_roots.back().get());
+    _delayedDestroys.clear();
+    EndFrame();
+    for (auto& r : _routines) r.handle.destroy();
     _routines.clear();
     _invokes.clear();
     _pendingDestroy.clear();
@@ -50,6 +55,7 @@ std::unique_ptr<SceneObject> Scene::CreateDetached(std::string name) {
 }
 
 SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, bool worldPositionStays) {
+    MarkHierarchyChanged();
     SceneObject* raw = tree.get();
     Vector3 wp = raw->GetTransform()->LocalPosition();
     Quaternion wr = raw->GetTransform()->LocalRotation();
@@ -67,6 +73,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, 
 }
 
 std::unique_ptr<SceneObject> Scene::DetachFromParent(SceneObject* obj) {
+    MarkHierarchyChanged();
     auto& list = obj->GetTransform()->Parent() ? obj->GetTransform()->Parent()->_children : _roots;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == obj) {
@@ -113,6 +120,7 @@ void Scene::StopRoutinesUnder(SceneObject* obj) {
 
 void Scene::Destroy(Component* c) {
     if (!c || !c->IsAlive()) return;
+    MarkHierarchyChanged();
     SceneObject* owner = c->GetGameObject();
     if (c->_enabledCalled) DisableComponent(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
@@ -142,14 +150,17 @@ SceneObject* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
-void Scene::SafeCall(Component* c, const char* hook, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Errorf("{} threw in {}: {}", DescribeComponent(c), hook, e.what());
-    } catch (...) {
-        Log::Errorf("{} threw in {}: unknown exception", DescribeComponent(c), hook);
+void Scene::LogHookFailure(Component* c, const char* hook, const char* what) {
+    Log::Errorf("{} threw in {}: {}", DescribeComponent(c), hook, what);
+}
+
+std::shared_ptr<const std::vector<Ref<Component>>> Scene::ActiveList() {
+    if (!_activeList) {
+        auto list = std::make_shared<std::vector<Ref<Component>>>();
+        CollectActive(*list);
+        _activeList = std::move(list);
     }
+    return _activeList;
 }
 
 void Scene::WakeComponent(Component* c) {
@@ -191,9 +202,8 @@ void Scene::ForEachActiveComponent(const std::function<void(Component*)>& fn) co
 }
 
 void Scene::RunStarts() {
-    std::vector<Ref<Component>> list;
-    CollectActive(list);
-    for (auto& r : list) {
+    auto list = ActiveList();
+    for (auto& r : *list) {
         Component* c = r.Get();
         if (!c || c->_started || !c->IsActiveAndEnabled()) continue;
         c->_started = true;
@@ -202,9 +212,8 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunHook(void (Component::*hook)(), const char* name) {
-    std::vector<Ref<Component>> list;
-    CollectActive(list);
-    for (auto& r : list) {
+    auto list = ActiveList();
+    for (auto& r : *list) {
         Component* c = r.Get();
         if (!c || !c->_started || !c->IsActiveAndEnabled()) continue;
         SafeCall(c, name, [c, hook] { (c->*hook)(); });

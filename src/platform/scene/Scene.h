@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,7 +93,19 @@ public:
     void RequestQuit() { _quitRequested = true; }
 
     // Calls `fn` on a component's hook, catching and logging what it throws.
-    void SafeCall(Component* c, const char* hook, const std::function<void()>& fn);
+    template <class F>
+    void SafeCall(Component* c, const char* hook, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogHookFailure(c, hook, e.what());
+        } catch (...) {
+            LogHookFailure(c, hook, "unknown exception");
+        }
+    }
+    // The hierarchy, an active flag or a component set changed: the cached list of active
+    // components is rebuilt before the next hook pass.
+    void MarkHierarchyChanged() { _activeList.reset(); }
 
     // Routines and delayed calls (used through Behaviour).
     uint64_t StartRoutine(Behaviour* owner, Routine r);
@@ -127,6 +140,10 @@ private:
     void RunStarts();
     void RunHook(void (Component::*hook)(), const char* name);
     void CollectActive(std::vector<Ref<Component>>& out) const;
+    // Every live component of an active object, depth-first; shared so that a pass keeps walking
+    // its own snapshot while hooks change the hierarchy.
+    std::shared_ptr<const std::vector<Ref<Component>>> ActiveList();
+    void LogHookFailure(Component* c, const char* hook, const char* what);
     void ResumeRoutine(RoutineEntry& e);
     void RunRoutinesAndInvokes();
     void StopRoutinesUnder(SceneObject* obj);
@@ -144,6 +161,7 @@ private:
     std::vector<RoutineEntry> _routines;
     std::vector<InvokeEntry> _invokes;
     uint64_t _nextRoutineId = 1;
+    std::shared_ptr<const std::vector<Ref<Component>>> _activeList;
     bool _quitRequested = false;
     friend class Transform;
     friend class SceneObject;

@@ -15,6 +15,7 @@ SceneObject::~SceneObject() {
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, std::string typeName) {
     Component* raw = c.get();
     raw->_owner = this;
+    _scene->MarkHierarchyChanged();
     if (!typeName.empty()) raw->_typeName = std::move(typeName);
     _components.push_back(std::move(c));
     if (_activeInHierarchy && !_destroying) {
@@ -55,6 +56,7 @@ void SceneObject::RefreshActive(bool parentActive) {
     // an Awake or OnEnable sees its whole hierarchy already active, as it will be.
     std::vector<Ref<SceneObject>> changed;
     CollectActiveChanges(parentActive, changed);
+    if (!changed.empty()) _scene->MarkHierarchyChanged();
     for (auto& ref : changed) {
         SceneObject* o = ref.Get();
         if (!o) continue;
