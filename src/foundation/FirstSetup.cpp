@@ -1,6 +1,7 @@
 #include "foundation/FirstSetup.h"
 
 #include "economy/PlayerData.h"
+#include "effects/SoundControl.h"
 #include "level/Game.h"
 #include "level/LevelManager.h"
 
@@ -29,6 +30,8 @@ void FirstSetup::Start() {
     PlayerData::Instance().Initialize();
     GameLogic::LevelManager::Instance()->Initialize();
     GameLogic::Game::Instance()->FirstLoadGame();
+    if (SoundControl* sound = SoundControl::Instance()) sound->PlayBgm();
+    else engine::Log::Error("FirstSetup: no SoundControl in the scene and no \"Main\" to make one under; no music");
 }
 
 void FirstSetup::Update() { Scheduler::Instance().Update(); }

@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputAdapter.h"
 #include "platform/log/Log.h"
+#include "platform/native/NativeVibrationPlugin.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -284,6 +285,15 @@ int GameApp::Main(int argc, char** argv) {
             std::fprintf(stderr, "carom: %s\n", error.c_str());
             return 1;
         }
+        // Controller rumble stands in for the phone's vibrator. The subsystem stays up until the
+        // process ends: the vibration plug-in keeps its controllers for its whole life.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            engine::Log::Warningf("game controllers unavailable, vibration is only recorded: {}", SDL_GetError());
+        engine::NativeVibrationPlugin* vibration = engine::NativeVibrationPlugin::getInstance("Main");
+        vibration->OpenConnectedControllers();
+        runner.AddEventHandler([vibration](const SDL_Event& e) {
+            if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) vibration->HandleEvent(e);
+        });
         engine::SdlInputAdapter adapter(scene.GetInput());
         adapter.SetWindowSize(o.app.width, o.app.height);
         runner.AddEventHandler([&](const SDL_Event& e) {

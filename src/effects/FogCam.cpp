@@ -1,0 +1,45 @@
+#include "effects/FogCam.h"
+
+#include <string>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Prefab.h"
+#include "platform/scene/SceneObject.h"
+
+ENGINE_REGISTER_COMPONENT(FogCam);
+
+void FogCam::Deserialize(engine::FieldReader& r) {
+    Behaviour::Deserialize(r);
+    if (r.Has("m")) {
+        std::string name;
+        r.Field("m", name);
+        if (!name.empty()) {
+            m = engine::Material::Load(name);
+            if (!m) r.Report("m", "no material \"" + name + "\"");
+        }
+    }
+    r.ObjectRef("mainCamera", mainCamera);
+    r.Field("newColor", newColor);
+    r.Field("distance", distance);
+}
+
+void FogCam::Start() {
+    if (!m) return;
+    m->SetColor("_Color", newColor);
+    m->SetFloat("_ChangeDis", distance);
+    // The camera's depth reaches every post pass as "_CameraDepthTexture"; nothing to switch on.
+}
+
+void FogCam::OnEnable() {
+    _camera = GetGameObject()->GetComponent<engine::Camera>();
+    if (engine::Camera* cam = _camera.Get(); cam && m) {
+        cam->RemovePostPass(m);
+        cam->AddPostPass(m);
+    }
+}
+
+void FogCam::OnDisable() {
+    if (engine::Camera* cam = _camera.Get(); cam && m) cam->RemovePostPass(m);
+}
