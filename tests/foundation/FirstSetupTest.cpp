@@ -4,6 +4,7 @@
 
 #include "ads/GameAnalyticMgr.h"
 #include "foundation/FirstSetup.h"
+#include "game/SceneSetup.h"
 #include "foundation/FoundationFixture.h"
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
@@ -27,11 +28,20 @@ protected:
         SceneFixture::TearDown();
     }
     // A launch: a fresh scene with the start-up object, run for one frame.
-    std::unique_ptr<engine::Scene> Launch() {
+    // With `minimal`, only "Main" and the start-up object (for runs without the shipped data).
+    std::unique_ptr<engine::Scene> Launch(bool minimal = false) {
         auto s = std::make_unique<engine::Scene>();
         s->MakeActive();
-        // "Main" lets the services the sequence brings up be created on demand.
-        s->CreateObject("Main")->AddComponent<FirstSetup>();
+        if (minimal) {
+            s->CreateObject("Main")->AddComponent<FirstSetup>();
+            s->Step(1.0 / 60.0);
+            s->EndFrame();
+            return s;
+        }
+        // The shipped scene: "Main" with the start-up object and the services' scene data.
+        std::string error;
+        EXPECT_TRUE(carom::SceneSetup::LoadLayers(&error)) << error;
+        EXPECT_TRUE(carom::SceneSetup::Build(*s, std::nullopt));
         s->Step(1.0 / 60.0);
         s->EndFrame();
         return s;
@@ -48,7 +58,7 @@ TEST_F(FirstSetupTest, StartUpBringsTheServicesUp) {
     EXPECT_EQ(store->GetInt("FirstLaunchPoint1021"), 1);
     ASSERT_TRUE(ConfigManger::Instance().GameParams);
     EXPECT_EQ(ConfigManger::Instance().GameParam()->LevelCount, 6);
-    EXPECT_TRUE(errors.empty());
+    for (auto& e : errors) ADD_FAILURE() << e;
 }
 
 TEST_F(FirstSetupTest, FirstLaunchPointIsRecordedOnlyOnTheFirstRun) {
@@ -84,7 +94,7 @@ TEST_F(FirstSetupTest, AMissingTableStopsStartUpWithAnError) {
     auto empty = std::filesystem::temp_directory_path() / "carom-empty-data";
     std::filesystem::create_directories(empty);
     engine::Resources::SetRoot(empty);
-    auto s = Launch();
+    auto s = Launch(true);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("data/Config/GameParams.csv: cannot be loaded"), std::string::npos) << errors.back();
     EXPECT_EQ(store->GetInt("FirstLaunchPoint1021"), 1);  // the steps before it ran
