@@ -4,6 +4,9 @@
 #include <stdexcept>
 
 #include "platform/input/PointerOverUi.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace {
 template <class N>
@@ -58,3 +61,13 @@ std::vector<uint32_t> CommonFunction::ToUintList(std::string_view str, char fact
 }
 
 bool CommonFunction::IsTouchedGUIObjects() { return engine::IsPointerOverUi(); }
+
+void CommonFunction::ClearTrailEffect(engine::Transform* trans) {
+    if (!trans) return;
+    engine::SceneObject* obj = trans->GetGameObject();
+    for (engine::TrailRenderer* trail : obj->GetComponents<engine::TrailRenderer>()) trail->Clear();
+    for (size_t i = 0; i < trans->ChildCount(); ++i) {
+        engine::Transform* child = trans->GetChild(i);
+        if (child->GetGameObject()->ActiveSelf()) ClearTrailEffect(child);
+    }
+}

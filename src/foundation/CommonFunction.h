@@ -27,6 +27,6 @@ public:
     static bool IsTouchedGUIObjects();
 
     // Erases the drawn history of every trail renderer on `trans` and its active descendants, so
-    // that a teleported ball leaves no streak. Defined together with the trail renderer.
+    // that a teleported ball leaves no streak. Null does nothing.
     static void ClearTrailEffect(engine::Transform* trans);
 };

@@ -1,0 +1,162 @@
+// The cost of aiming, side by side with its baselines so that machine noise cancels in the ratios:
+//   BM_AimLongPrediction vs BM_AimBareSphereCasts5   the long trajectory line (four bounces and a
+//       free leg, segments drawn from the pool) against the same five sphere casts made bare, in a
+//       small walled arena;
+//   BM_AimSceneFrame/0 vs /1 vs /2   a headless frame of the ball's scene (the shipped "Player" and
+//       camera, the arena) with no finger, with a drag held down (short line), and held down with
+//       the long line.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "ball/BallPathPoint.h"
+#include "ball/DrawLineMgr.h"
+#include "platform/app/HeadlessRunner.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Prefab.h"
+#include "platform/scene/Scene.h"
+
+using engine::Vector3;
+
+namespace {
+
+constexpr float BallRadius = 0.5f;
+const Vector3 BallStart{0, 0, -9};
+// Aimed so that the long line bounces four times before its free leg.
+const Vector3 AimDir = Vector3{1, 0, 1}.Normalized();
+
+void LoadLayers() {
+    engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
+    std::string error;
+    engine::Layers::Load(*engine::Resources::LoadJson("Settings/Layers"), &error);
+}
+
+void AddBox(engine::Scene& scene, Vector3 centre, Vector3 size, const char* tag, bool visible) {
+    engine::SceneObject* o = scene.CreateObject(tag);
+    o->SetTag(tag);
+    o->SetLayer(engine::Layers::NameToLayer("LevelObj"));
+    o->GetTransform()->SetPosition(centre);
+    o->GetTransform()->SetLocalScale(size);
+    o->AddComponent<engine::BoxCollider>();
+    if (visible) o->AddComponent<engine::MeshRenderer>()->SetMesh(engine::Mesh::Builtin("box"));
+}
+
+// A table 4 x 26 fenced by walls, two bounce walls and a post at the far end, like a small level.
+void BuildArena(engine::Scene& scene, bool visible) {
+    AddBox(scene, {0, -1, 0}, {6, 1, 28}, "LevelFloor", visible);
+    AddBox(scene, {-2.5f, 0, 0}, {1, 2, 28}, "NormalWall", visible);
+    AddBox(scene, {2.5f, 0, 0}, {1, 2, 28}, "NormalWall", visible);
+    AddBox(scene, {0, 0, -13.5f}, {10, 2, 1}, "NormalWall", visible);
+    AddBox(scene, {0, 0, 13.5f}, {10, 2, 1}, "NormalWall", visible);
+    AddBox(scene, {1, 0, 8}, {2, 2, 0.5f}, "BounceWall", visible);
+    AddBox(scene, {-1, 0, 11}, {2, 2, 0.5f}, "BounceWall", visible);
+    AddBox(scene, {0, 0, 10}, {0.6f, 2, 0.6f}, "Post", visible);
+}
+
+void BM_AimLongPrediction(benchmark::State& state) {
+    LoadLayers();
+    engine::Scene scene;
+    scene.MakeActive();
+    BuildArena(scene, false);
+    GameLogic::DrawLineMgr::Init(nullptr);
+    GameLogic::DrawLineMgr::SetLineState(true);
+    std::vector<GameLogic::BallPathPoint> path;
+    for (auto _ : state) {
+        GameLogic::DrawLineMgr::DrawLine(BallStart, AimDir, BallRadius, {1, 1, 1, 1}, path);
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["bounces"] = static_cast<double>(path.size());
+
+}
+BENCHMARK(BM_AimLongPrediction);
+
+// The legs of that prediction replayed as five bare casts on the same world.
+void BM_AimBareSphereCasts5(benchmark::State& state) {
+    LoadLayers();
+    engine::Scene scene;
+    scene.MakeActive();
+    BuildArena(scene, false);
+    GameLogic::DrawLineMgr::Init(nullptr);
+    GameLogic::DrawLineMgr::SetLineState(true);
+    std::vector<GameLogic::BallPathPoint> path;
+    GameLogic::DrawLineMgr::DrawLine(BallStart, AimDir, BallRadius, {1, 1, 1, 1}, path);
+    struct Leg {
+        Vector3 from, dir;
+    };
+    std::vector<Leg> legs{{BallStart, AimDir}};
+    for (const auto& p : path) legs.push_back({p.point, p.dir});
+    const uint32_t mask = engine::Layers::GetMask({"LevelObj", "LevelTarget"});
+    for (auto _ : state) {
+        int hits = 0;
+        for (const Leg& l : legs) {
+            engine::RaycastHit hit;
+            hits += scene.Physics().SphereCast(l.from, BallRadius - 0.01f, l.dir, 20.0f, mask,
+                                               engine::EQueryTriggers::Collide, hit);
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["casts"] = static_cast<double>(legs.size());
+}
+BENCHMARK(BM_AimBareSphereCasts5);
+
+// The shipped scene without its services: camera, light and "Player" from the scene prefab.
+nlohmann::json BallScene() {
+    nlohmann::json doc = *engine::Resources::LoadJson("Prefabs/Scene/Main");
+    nlohmann::json& children = doc["root"]["children"];
+    nlohmann::json kept = nlohmann::json::array();
+    for (auto& c : children)
+        if (c.value("name", "") != "Main") kept.push_back(c);
+    children = kept;
+    return doc;
+}
+
+// 0: no finger; 1: a drag held down (short line); 2: held down with the long line.
+void BM_AimSceneFrame(benchmark::State& state) {
+    LoadLayers();
+    engine::Screen::SetSize(540, 960);
+    engine::Scene scene;
+    scene.MakeActive();
+    scene.GetInput().SetScreenSize(540, 960);
+    BuildArena(scene, true);
+    engine::SceneObject* root = engine::Prefab::Instantiate(engine::Prefab::FromJson("BallScene", BallScene()), scene);
+    if (!root) {
+        state.SkipWithError("the scene prefab did not build");
+        return;
+    }
+    engine::HeadlessRunner runner(scene);
+    const int mode = static_cast<int>(state.range(0));
+    engine::ScriptedInput script(540, 960);
+    if (mode > 0) {
+        engine::Camera* cam = engine::Camera::Main();
+        auto screen = [cam](Vector3 w) {
+            Vector3 s = cam->WorldToScreenPoint(w);
+            return engine::Vector2{s.x, s.y};
+        };
+        Vector3 ball = root->GetTransform()->Find("Player")->Position();
+        Vector3 from = ball + Vector3{0, 5, 1};
+        script.Add({2, engine::ETouchPhase::Began, screen(from).x, screen(from).y, 0});
+        engine::Vector2 to = screen(from - AimDir * 5.0f);
+        script.Add({3, engine::ETouchPhase::Moved, to.x, to.y, 0});
+    }
+    runner.AddFrameStartHook([&](double) {
+        scene.GetInput().BeginFrame();
+        script.Apply(scene.GetInput(), scene.Clock().FrameCount() + 1);
+    });
+    runner.RunFrames(5);
+    if (mode == 2) GameLogic::DrawLineMgr::SetLineState(true);
+    for (auto _ : state) runner.StepFrame();
+    size_t shown = GameLogic::DrawLineMgr::Instance() ? GameLogic::DrawLineMgr::Instance()->ShownLines().size() : 0;
+    state.counters["lines"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_AimSceneFrame)->Arg(0)->Arg(1)->Arg(2);
+
+}  // namespace

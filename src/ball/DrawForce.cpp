@@ -1,0 +1,99 @@
+#include "ball/DrawForce.h"
+
+#include <algorithm>
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
+
+namespace GameLogic {
+
+ENGINE_REGISTER_COMPONENT(DrawForce);
+
+using engine::Vector3;
+
+DrawForce* DrawForce::Init(std::shared_ptr<engine::Material> m) {
+    if (!_ins) {
+        engine::Scene* scene = engine::Scene::Active();
+        if (!scene) return nullptr;
+        engine::SceneObject* obj = scene->CreateObject("ForceMesh");
+        _ins = obj->AddComponent<DrawForce>();
+        _ins->mat = std::move(m);
+    }
+    return _ins.Get();
+}
+
+void DrawForce::Start() { EnsureMesh(); }
+
+void DrawForce::OnDestroy() {
+    if (_ins.Get() == this) _ins.Reset();
+}
+
+// The mesh and its renderer come with the component's start; a drag in the frame the arrow was
+// created builds them early.
+void DrawForce::EnsureMesh() {
+    if (mesh) return;
+    mesh = std::make_shared<engine::Mesh>();
+    mesh->SetName("ForceMesh");
+    auto* renderer = GetGameObject()->AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh(mesh);
+    if (mat) renderer->SetSharedMaterial(mat);
+    renderer->SetCastShadows(false);
+    renderer->SetReceiveShadows(false);
+    meshRender = renderer;
+}
+
+void DrawForce::Clear() {
+    if (mesh) mesh->Clear();
+}
+
+void DrawForce::SetPosition1(Vector3 start, Vector3 end, float startRadius, float endRadius) {
+    EnsureMesh();
+    const float length = (end - start).Magnitude();
+    const Vector3 d = (end - start).Normalized();
+    const Vector3 side = Vector3::Cross(d, Vector3::Up());
+    const Vector3 mid = end - d * length * 0.5f;
+    point1 = {start + side * startRadius, mid + side * (endRadius / 2.0f), end + side * endRadius};
+    point2 = {start - side * startRadius, mid - side * (endRadius / 2.0f), end - side * endRadius};
+
+    // The curves live in the arrow object's space.
+    engine::Transform* t = GetTransform();
+    auto local = [t](std::vector<Vector3> pts) {
+        for (Vector3& p : pts) p = t->InverseTransformPoint(p);
+        return pts;
+    };
+    path1 = engine::BezierPath(local(point1));
+    path2 = engine::BezierPath(local(point2));
+    const std::vector<engine::BezierPath::Point> side1 = path1.SampleWithFractions(pointSpace);
+    const std::vector<engine::BezierPath::Point> side2 = path2.SampleWithFractions(pointSpace);
+
+    // One quad between neighbouring samples. The two sides are mirror images and normally sample
+    // alike; should they differ by a sample, the band stops at the shorter side.
+    const size_t n = std::min(side1.size(), side2.size());
+    std::vector<Vector3> vertices(2 * n);
+    std::vector<engine::Vector2> uv(2 * n);
+    std::vector<Vector3> normals(2 * n, Vector3::Up());
+    std::vector<uint32_t> triangles;
+    triangles.reserve(n > 0 ? (n - 1) * 6 : 0);
+    for (size_t i = 0; i < n; ++i) {
+        vertices[2 * i] = side1[i].position;
+        vertices[2 * i + 1] = side2[i].position;
+        uv[2 * i] = {0.0f, side1[i].fraction};
+        uv[2 * i + 1] = {1.0f, side2[i].fraction};
+        if (i + 1 < n) {
+            // Side 1 lies on the right of the arrow, so these wind with their front face up.
+            const auto a = static_cast<uint32_t>(2 * i);
+            triangles.insert(triangles.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+        }
+    }
+    mesh->Clear();
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetUv(std::move(uv));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetTriangles(std::move(triangles));
+    mesh->RecalculateBounds();
+}
+
+}  // namespace GameLogic
