@@ -64,8 +64,7 @@ engine::ScriptedInput ShotDriver::PlanShot(engine::Scene& /*scene*/, engine::Vec
     auto* player = GameLogic::ControlPlayer::Instance();
     if (!cam || !player) return shot;
     auto* ball = player->GetGameObject()->GetComponent<GameLogic::ControllBall>();
-    float dragFactor = 1.0f;  // the ball's DragFactor once aiming lands
-    (void)ball;
+    float dragFactor = ball && ball->DragFactor > 0.0f ? ball->DragFactor : 1.0f;
     // The touch begins in the middle of the lower half of the screen, away from the screens'
     // controls; the aim plane lies 5 units above the ball.
     engine::Vector2 p0{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.3f};
