@@ -13,4 +13,9 @@ engine::RigidBody* ControllBall::Rigidbody() {
     return rigidBody.Get();
 }
 
+void ControllBall::Update() {
+    // A copy: the hook may clear itself (the menu does when it starts the game).
+    if (auto hook = OnPreUpdate) hook();
+}
+
 }  // namespace GameLogic

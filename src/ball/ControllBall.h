@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/scene/Behaviour.h"
 
 namespace engine {
@@ -14,10 +16,15 @@ class ControllBall : public engine::Behaviour {
 public:
     // The ball has been shot and not yet readied again.
     bool isControl = false;
+    // Run at the start of every frame step of this component (the home menu's tap check); may
+    // clear or replace itself while it runs.
+    std::function<void()> OnPreUpdate;
 
     bool IsControl() const { return isControl; }
     void ReActiveControl() { isControl = false; }
     engine::RigidBody* Rigidbody();
+
+    void Update() override;
 
 private:
     engine::Ref<engine::RigidBody> rigidBody;
