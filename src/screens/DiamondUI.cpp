@@ -26,11 +26,17 @@ void DiamondUI::Init() {
 }
 
 void DiamondUI::OnDestroy() {
+    Unsubscribe();
+    _tweener.Kill();
+}
+
+DiamondUI::~DiamondUI() { Unsubscribe(); }
+
+void DiamondUI::Unsubscribe() {
     if (_subscribed)
         PlayerData::Instance().OnDiamondChange -=
             engine::Delegate<void(int32_t)>(this, &DiamondUI::OnDiamondChange);
     _subscribed = false;
-    _tweener.Kill();
 }
 
 void DiamondUI::Open() {

@@ -32,10 +32,13 @@ public:
     int32_t TargetDiamond() const { return _toDiamond; }
 
     void OnDestroy() override;
+    // Also here: a scene torn down as a whole runs no OnDestroy, and the wallet outlives it.
+    ~DiamondUI() override;
     void Deserialize(engine::FieldReader& reader) override;
 
 private:
     void PunchStep();
+    void Unsubscribe();
     int32_t ShownValue() const;
     void Show(int32_t value);
 
