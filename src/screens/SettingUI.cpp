@@ -46,8 +46,11 @@ void SettingUI::Update() {
         if (auto* t = Tog_Setting.Get()) t->SetIsOn(false);
 }
 
-void SettingUI::TogEvnt_Setting(bool /*state*/) {
-    // The analytics report of the opened panel joins with the analytics vocabulary.
+void SettingUI::TogEvnt_Setting(bool state) {
+    // The menu's vibration toggle writes the same switch while the panel is closed: show the
+    // stored states whenever the panel opens. The analytics report of the opened panel joins
+    // with the analytics vocabulary.
+    if (state) Open();
 }
 
 void SettingUI::TogEvnt_Vibrate(bool state) {

@@ -3,15 +3,15 @@
 
 #include "foundation/Scheduler.h"
 #include "level/Game.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "screens/DiamondUI.h"
 #include "screens/HintUI.h"
 #include "screens/MenuUI.h"
 #include "screens/ScreensFixture.h"
 #include "screens/SettingUI.h"
 #include "support/LogCapture.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/Toggle.h"
-#include "platform/ui/ToggleGroup.h"
 
 using GameLogic::ELevelState;
 
@@ -48,8 +48,10 @@ protected:
     }
     void SetBalance(int v) {
         PlayerData& w = PlayerData::Instance();
-        if (v > w.Diamond()) w.AddDiamond(v - w.Diamond());
-        else w.ReduceDiamond(w.Diamond() - v);
+        if (v > w.Diamond())
+            w.AddDiamond(v - w.Diamond());
+        else
+            w.ReduceDiamond(w.Diamond() - v);
         CountSteps();
     }
 
@@ -180,8 +182,10 @@ TEST_F(HomeScreens, ATapOutsideTheControlsStartsTheGame) {
 }
 
 TEST_F(HomeScreens, TheSettingsPanelStaysForItsSwitchesAndClosesOnATapOutside) {
+    Tap(CentreOf("MenuUI/Tog_Vibrate"));  // the same switch, changed while the panel is closed
     Tap(CentreOf("SettingUI/Tog_Setting"));
     ASSERT_TRUE(PanelOpen());
+    EXPECT_FALSE(settings->Tog_Vibrate->IsOn());
     Tap(CentreOf("SettingUI/OptionRoot/Tog_Sound"));
     EXPECT_TRUE(PanelOpen());
     EXPECT_EQ(game.Store().GetInt("key_soundstate", 1), 0);
