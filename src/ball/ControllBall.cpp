@@ -172,7 +172,11 @@ void ControllBall::ClearAimVisuals() {
 }
 
 void ControllBall::Update() {
-    if (OnPreUpdate) OnPreUpdate();
+    // A copy: the hook may replace or clear itself while it runs.
+    if (OnPreUpdate) {
+        auto hook = OnPreUpdate;
+        hook();
+    }
 
     if (Game::Instance() && !Playing()) {
         // The trajectory lines are left as they are here.

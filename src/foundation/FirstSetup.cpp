@@ -4,6 +4,11 @@
 #include "effects/SoundControl.h"
 #include "level/Game.h"
 #include "level/LevelManager.h"
+#include "screens/DiamondUI.h"
+#include "screens/HintUI.h"
+#include "screens/MenuUI.h"
+#include "screens/SettingUI.h"
+#include "screens/UIManager.h"
 
 #include "ads/GameAnalyticMgr.h"
 #include "foundation/Scheduler.h"
@@ -29,6 +34,14 @@ void FirstSetup::Start() {
     ConfigManger::Instance().LoadConfig();
     PlayerData::Instance().Initialize();
     GameLogic::LevelManager::Instance()->Initialize();
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->Open(MenuUI::NAME);
+        ui->Open(SettingUI::NAME);
+        ui->Open(DiamondUI::NAME);
+        ui->Open(HintUI::NAME);
+    } else {
+        engine::Log::Error("FirstSetup: the scene has no UIManager and no \"Main\" to create one under; no screen is shown");
+    }
     GameLogic::Game::Instance()->FirstLoadGame();
     if (SoundControl* sound = SoundControl::Instance()) sound->PlayBgm();
     else engine::Log::Error("FirstSetup: no SoundControl in the scene and no \"Main\" to make one under; no music");

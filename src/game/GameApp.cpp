@@ -11,6 +11,7 @@
 #include "game/LevelChecker.h"
 #include "game/SceneSetup.h"
 #include "level/LevelManager.h"
+#include "platform/app/AppUI.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/WindowedRunner.h"
 #include "platform/audio/AudioDevice.h"
@@ -270,6 +271,9 @@ int GameApp::Main(int argc, char** argv) {
             engine::AudioDevice::Instance().SetPaused(scene.Paused());
             engine::AudioDevice::Instance().Advance(dt);
         });
+        // The screens: laid out, hit-tested and drawn over the 3D scene (textures only in a window).
+        engine::AppUI ui(scene);
+        ui.Attach(runner);
         if (!SceneSetup::Build(scene, o.level)) return 1;
         if (o.autoplay) bot = std::make_unique<Autoplay>(scene, o.autoplayLevels);
         int rc = runner.Run();

@@ -3,13 +3,22 @@
 #include "ball/FightCamera.h"
 #include "level/LevelManager.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "screens/UIManager.h"
 
 namespace GameLogic {
 
 ENGINE_REGISTER_COMPONENT(Game);
 
-// Screens ("GameUI", "GameOverUI", "GameWinUI") are opened and closed here once the screen
-// manager exists; until then these operations only drive the level.
+namespace {
+// Screens by name; a screen that is not part of the game logs "Can't find ui with name:..." and
+// the level operation goes on.
+void OpenUI(const char* name) {
+    if (UIManager* ui = UIManager::Instance()) ui->Open(name);
+}
+void CloseUI(const char* name) {
+    if (UIManager* ui = UIManager::Instance()) ui->Close(name);
+}
+}  // namespace
 
 void Game::Awake() { _levelManager = LevelManager::Instance(); }
 
@@ -19,16 +28,28 @@ void Game::FirstLoadGame() { _levelManager->LoadLevel(true); }
 
 void Game::StartGame() {
     FightCamera::Instance()->MoveToNearPos();
+    OpenUI("GameUI");
+    CloseUI("GameOverUI");
     _levelManager->StartLevel(-2.0f);
 }
 
-void Game::Revive() { _levelManager->Revive(); }
+void Game::Revive() {
+    OpenUI("GameUI");
+    CloseUI("GameOverUI");
+    _levelManager->Revive();
+}
 
-void Game::WinStage(int rewardDiamond) { StageDiamond = rewardDiamond; }
+void Game::WinStage(int rewardDiamond) {
+    StageDiamond = rewardDiamond;
+    OpenUI("GameWinUI");
+}
 
-void Game::NextLevel() { _levelManager->ToNextLevel(false); }
+void Game::NextLevel() {
+    CloseUI("GameWinUI");
+    _levelManager->ToNextLevel(false);
+}
 
-void Game::GameOver() {}
+void Game::GameOver() { OpenUI("GameOverUI"); }
 
 void Game::SkipLevel() { _levelManager->SkipLevel(); }
 

@@ -1,6 +1,7 @@
 #include "support/Xvfb.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -36,49 +37,68 @@ Xvfb::Xvfb() {
         _ok = true;
         return;
     }
-    for (int n = 90; n < 140 && !_ok; ++n) {
-        if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-        _ok = TryStart(n);
-    }
-    if (!_ok && _error.empty()) _error = "no free display number for Xvfb";
+    _ok = Start();
 }
 
-bool Xvfb::TryStart(int number) {
-    std::string display = ":" + std::to_string(number);
+// The server chooses a free display itself (-displayfd) and tells us its number, so that GUI
+// tests running in parallel never share or steal a display.
+bool Xvfb::Start() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        _error = std::string("pipe: ") + std::strerror(errno);
+        return false;
+    }
     pid_t pid = fork();
     if (pid < 0) {
         _error = std::string("fork: ") + std::strerror(errno);
         return false;
     }
     if (pid == 0) {
+        close(fds[0]);
         int null = open("/dev/null", O_RDWR);
         if (null >= 0) {
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Wait until the server accepts connections, or gives up (display taken meanwhile).
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    close(fds[1]);
+    std::string number;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (std::chrono::steady_clock::now() < until) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (poll(&p, 1, 50) > 0) {
+            char c;
+            ssize_t n = read(fds[0], &c, 1);
+            if (n <= 0) break;
+            if (c == '\n') break;
+            number.push_back(c);
+            continue;
+        }
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 127) _error = "Xvfb is not installed (package xvfb)";
+            close(fds[0]);
+            _error = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "Xvfb is not installed (package xvfb)"
+                                                                    : "Xvfb exited before choosing a display";
             return false;
         }
-        if (Accepts(number)) {
-            _pid = pid;
-            _display = display;
-            setenv("DISPLAY", display.c_str(), 1);
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    _error = "Xvfb " + display + " did not start within 10 s";
-    return false;
+    close(fds[0]);
+    if (number.empty()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        _error = "Xvfb did not report a display within 15 s";
+        return false;
+    }
+    while (std::chrono::steady_clock::now() < until && !Accepts(std::stoi(number)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    _pid = pid;
+    _display = ":" + number;
+    setenv("DISPLAY", _display.c_str(), 1);
+    return true;
 }
 
 Xvfb::~Xvfb() {

@@ -4,8 +4,8 @@
 namespace testsupport {
 
 // A display for GUI tests. When DISPLAY is set it is used as is; otherwise an Xvfb server is
-// started on a free display number (the first that starts, from :90 on), DISPLAY is pointed at
-// it, and the destructor stops that server and restores the environment.
+// started on a display number it chooses itself, DISPLAY is pointed at it, and the destructor
+// stops that server and restores the environment.
 class Xvfb {
 public:
     Xvfb();
@@ -20,7 +20,7 @@ public:
     bool Started() const { return _pid > 0; }
 
 private:
-    bool TryStart(int number);
+    bool Start();
     bool _ok = false;
     std::string _error;
     std::string _display;

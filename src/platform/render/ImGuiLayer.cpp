@@ -107,6 +107,19 @@ void ImGuiLayer::NewFrame(float deltaTime, int width, int height) {
     _inFrame = true;
 }
 
+void ImGuiLayer::ReloadFontsTexture() {
+    if (!_initialised || _inFrame) return;
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    if (_windowed) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    _font = io.Fonts->Fonts.Size > 0 ? io.Fonts->Fonts[0] : nullptr;
+}
+
 void ImGuiLayer::Render() {
     if (!_initialised || !_inFrame) return;
     _inFrame = false;

@@ -30,7 +30,13 @@ public:
     void NewFrame(float deltaTime, int width, int height);
     void Render();
 
-    // DejaVu Sans loaded at BaseFontSize pixels; draw lists scale it to any size.
+    // After the font atlas was rebuilt between frames (UIFontCache::Rebuild): builds the atlas
+    // texture data and, windowed, uploads it to the GPU again. Call before NewFrame. Font() then
+    // answers with the atlas's first font.
+    void ReloadFontsTexture();
+
+    // DejaVu Sans loaded at BaseFontSize pixels (until the atlas is rebuilt, see
+    // ReloadFontsTexture); draw lists scale it to any size.
     ImFont* Font() const { return _font; }
     static constexpr float BaseFontSize = 48.0f;
     static constexpr const char* FontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

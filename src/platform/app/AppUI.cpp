@@ -1,0 +1,79 @@
+#include "platform/app/AppUI.h"
+
+#include <imgui.h>
+
+#include "platform/app/HeadlessRunner.h"
+#include "platform/app/WindowedRunner.h"
+#include "platform/input/PointerOverUi.h"
+#include "platform/render/GLUITextureProvider.h"
+#include "platform/render/ImGuiLayer.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/ImageSizeTextureProvider.h"
+#include "platform/ui/UIPointerInput.h"
+
+namespace engine {
+
+AppUI::AppUI(Scene& scene) : _scene(scene), _system(scene) {
+    _system.SetFontCache(&_fonts);
+}
+
+AppUI::~AppUI() {
+    *_alive = false;
+    if (_renderer) _renderer->RemoveOverlay(Delegate<void()>(this, &AppUI::DrawOverlay));
+    if (_gui) UiHitTest = [] { return false; };
+    _system.SetTextureProvider(nullptr);
+}
+
+void AppUI::Attach(WindowedRunner& runner) {
+    _textures = std::make_unique<GLUITextureProvider>();
+    _system.SetTextureProvider(_textures.get());
+    Hook(runner.Gui(), runner.GetRenderer(),
+         {static_cast<float>(runner.Options().width), static_cast<float>(runner.Options().height)});
+    std::shared_ptr<bool> alive = _alive;
+    runner.AddFrameStartHook([this, alive](double) {
+        if (*alive) FrameStart();
+    });
+    runner.AddPreStepHook([this, alive](double) {
+        if (*alive) PreStep();
+    });
+}
+
+void AppUI::Attach(HeadlessRunner& runner) {
+    _textures = std::make_unique<ui::ImageSizeTextureProvider>();
+    _system.SetTextureProvider(_textures.get());
+    Hook(runner.Gui(), runner.GetRenderer(),
+         {static_cast<float>(runner.Options().width), static_cast<float>(runner.Options().height)});
+    std::shared_ptr<bool> alive = _alive;
+    runner.AddFrameStartHook([this, alive](double) {
+        if (*alive) FrameStart();
+    });
+    runner.AddPreStepHook([this, alive](double) {
+        if (*alive) PreStep();
+    });
+}
+
+void AppUI::Hook(ImGuiLayer& gui, Renderer& renderer, Vector2 initialSize) {
+    _gui = &gui;
+    _renderer = &renderer;
+    _size = initialSize;
+    renderer.AddOverlay(Delegate<void()>(this, &AppUI::DrawOverlay));
+    UiHitTest = [this] { return _system.IsPointerOverUI(); };
+}
+
+void AppUI::FrameStart() {
+    // The atlas may only change between frames; the size is the last frame's.
+    if (_system.PrepareFonts(_size.x, _size.y)) _gui->ReloadFontsTexture();
+}
+
+void AppUI::PreStep() {
+    ImVec2 display = ImGui::GetIO().DisplaySize;
+    if (display.x > 0.0f && display.y > 0.0f) _size = {display.x, display.y};
+    _system.Update(ui::UIPointerInput::FromInput(_scene.GetInput(), _size.x, _size.y), _size.x, _size.y);
+}
+
+void AppUI::DrawOverlay() {
+    _system.Draw(ImGui::GetForegroundDrawList());
+}
+
+}  // namespace engine
