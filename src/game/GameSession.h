@@ -20,6 +20,8 @@ namespace carom {
 // One headless run of the game from data, for the level tools and tests: the real scene, start-up
 // and input path, an in-memory store, a fixed seed. With `level` the game starts on that source
 // level (test mode). Start() runs start-up and starts the game as the menu's tap would.
+// The game's services are process-wide singletons bound to the active scene: keep one session
+// alive at a time.
 class GameSession {
 public:
     struct Options {

@@ -123,16 +123,19 @@ std::optional<Solution> LevelSolver::Solve(GameLogic::LevelID level, const Progr
                 if (t && !t->HitReasonIsPlayer) goals.push_back(t->GetTransform()->Position());
         }
         auto aims = Candidates(ballPos, goals, root);
+        // Every script is planned now, from this session's camera; the session then goes, since
+        // the game's singletons allow one running game at a time.
         std::vector<engine::ScriptedInput> scripts;
+        std::vector<std::vector<engine::ScriptedInput>> nudges;  // for the robustness check of a win
         scripts.reserve(aims.size());
-        for (auto& a : aims) scripts.push_back(ShotDriver::PlanShot(s->Scene(), Dir(a.angle), a.drag));
-        // Nudged versions of an aim, for the robustness check of a win.
-        auto nudged = [&](const Aim& a) {
+        for (auto& a : aims) {
+            scripts.push_back(ShotDriver::PlanShot(s->Scene(), Dir(a.angle), a.drag));
             std::vector<engine::ScriptedInput> v;
             for (auto [da, dd] : {std::pair{0.25f, 1.0f}, {-0.25f, 1.0f}, {0.0f, 0.98f}, {0.0f, 1.02f}})
                 v.push_back(ShotDriver::PlanShot(s->Scene(), Dir(a.angle + da), std::min(4.0f, a.drag * dd)));
-            return v;
-        };
+            nudges.push_back(std::move(v));
+        }
+        s.reset();
         int bestScore = -1;
         size_t best = 0;
         for (size_t i = 0; i < scripts.size(); ++i) {
@@ -144,7 +147,7 @@ std::optional<Solution> LevelSolver::Solve(GameLogic::LevelID level, const Progr
                                      scripts.size(), std::max(bestScore, 0)));
             if (o.won) {
                 bool robust = true;
-                for (auto& n : nudged(aims[i])) {
+                for (auto& n : nudges[i]) {
                     auto alt = sol.shots;
                     alt.push_back(n);
                     if (!Simulate(level, sol.seed, alt).won) {
