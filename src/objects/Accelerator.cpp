@@ -20,9 +20,10 @@ void Accelerator::Deserialize(engine::FieldReader& r) {
 void Accelerator::Awake() {
     LevelObject::Awake();
     engine::Transform* t = GetTransform();
-    for (size_t i = 0; i < t->ChildCount() && !_anim; ++i)
-        if (auto* mr = t->GetChild(i)->GetGameObject()->GetComponentInChildren<engine::MeshRenderer>(true))
-            _anim = mr->GetGameObject();
+    for (size_t i = 0; i < t->ChildCount() && !_anim; ++i) {
+        engine::SceneObject* child = t->GetChild(i)->GetGameObject();
+        if (child->GetComponentInChildren<engine::MeshRenderer>(true)) _anim = child;
+    }
 }
 
 void Accelerator::OnTriggerEnter(engine::Collider* other) {

@@ -14,8 +14,8 @@ namespace GameLogic {
 // world-space force `Force` (newtons, mass matters), once per physics step for every collider
 // staying inside, until any collider leaves. On entry it plays the boost pulse on its visual.
 //
-// The boost pulse ("effect_jiasu"): a scale punch of the first child carrying a mesh renderer
-// (the arrow), 0.4 s. Prefab field: "Force" ([x, y, z]).
+// The boost pulse ("effect_jiasu"): a scale punch, 0.4 s, of the first child whose subtree has a
+// mesh renderer (the arrow). Prefab field: "Force" ([x, y, z]).
 class Accelerator : public LevelObject {
 public:
     static constexpr float PulseSeconds = 0.4f;
