@@ -15,6 +15,12 @@ namespace GameLogic {
 ENGINE_REGISTER_COMPONENT(GradientByMat);
 
 namespace {
+// Exact at both ends, so the last step shows precisely the end colour.
+engine::Color LerpExact(engine::Color a, engine::Color b, float t) {
+    float s = 1.0f - t;
+    return {a.r * s + b.r * t, a.g * s + b.g * t, a.b * s + b.b * t, a.a * s + b.a * t};
+}
+
 bool ColorEquals(engine::Color a, engine::Color b) {
     float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
     return dr * dr + dg * dg + db * db + da * da < 1e-10f;
@@ -70,7 +76,7 @@ void GradientByMat::PrepareGradient(engine::SceneObject* go, engine::Color from,
     MaterialPool& pool = EnsurePool();
     for (int i = 0; i <= n; ++i) {
         auto m = pool.Spawn(true);
-        m->SetColor(engine::Color::Lerp(from, to, static_cast<float>(i) / static_cast<float>(n)));
+        m->SetColor(LerpExact(from, to, static_cast<float>(i) / static_cast<float>(n)));
         list.push_back(std::move(m));
     }
     GradientMap.emplace(key, std::move(list));
