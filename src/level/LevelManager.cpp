@@ -5,6 +5,7 @@
 
 #include "ball/ControlPlayer.h"
 #include "ball/FightCamera.h"
+#include "effects/GradientByMat.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/Const.h"
 #include "level/Game.h"
@@ -276,7 +277,7 @@ void LevelManager::ClearDatas() {
     LevelTargets.clear();
     _hitTargetList.clear();
     _hitTargetCount = 0;
-    // Returning the previous level's gradient materials comes with the colour fades.
+    if (auto* gradients = GradientByMat::Instance()) gradients->RecycleMats();
 }
 
 }  // namespace GameLogic

@@ -1,5 +1,6 @@
 #include "objects/LevelTarget.h"
 
+#include "effects/GradientByMat.h"
 #include "foundation/Const.h"
 #include "foundation/pool/EffectPoolManager.h"
 #include "foundation/Scheduler.h"
@@ -32,6 +33,10 @@ void LevelTarget::Awake() {
 void LevelTarget::WakeUp() {
     Invoke(Method(this, &LevelTarget::InitPos), 0.5f);
     if (_levelManager) _levelManager->RegisterTarget(this);
+    // The fade plays on the renderer's object, so that is the one that gets its GradientObj early.
+    engine::SceneObject* fadeObj = Renderer ? Renderer->GetGameObject() : GetGameObject();
+    if (auto* gradients = GradientByMat::Instance())
+        gradients->PrepareGradient(fadeObj, _originColor, DeathColor, _deathColorTimer);
     _isWakeUp = true;
 }
 
@@ -60,8 +65,8 @@ void LevelTarget::BeenHitByPlayer() {
     if (!_isWakeUp || HitReasonIsPlayer) return;
     HitReasonIsPlayer = true;
     IsHitting = true;
-    // Tints towards DeathColor over _deathColorTimer; the gradient service takes this over.
-    if (auto* mr = Renderer.Get()) mr->Material()->SetColor(DeathColor);
+    if (auto* gradients = GradientByMat::Instance())
+        gradients->BeginGradient(Renderer.Get(), _originColor, DeathColor, _deathColorTimer);
     engine::Ref<LevelTarget> self(this);
     Scheduler::Instance().AddTimer(_deathColorTimer, false, Scheduler::OnScheduler([self] {
                                         if (self) self->DieAnimCompleted();
@@ -82,16 +87,18 @@ void LevelTarget::Die() {
     UnregisterThis();
 }
 
+// SoundControl::PlayTargetSound(), wired when the sound service is merged.
+void LevelTarget::PlayHitSound() {}
+
 void LevelTarget::UnregisterThis() {
     if (_levelManager) _levelManager->UnregisterTarget(this);
 }
 
 void LevelTarget::OnCollisionEnter(const engine::Collision& c) {
     if (!_isWakeUp || !c.gameObject) return;
-    if (c.gameObject->CompareTag(Const::Tags::LevelTarget)) {
-        // Target-on-target sound comes with the sound service.
-    }
+    if (c.gameObject->CompareTag(Const::Tags::LevelTarget)) PlayHitSound();
     if (c.gameObject->CompareTag(Const::Tags::Player)) {
+        PlayHitSound();
         BeenHitByPlayer();
     } else if (auto* other = c.gameObject->GetComponent<LevelTarget>(); other && other->HitReasonIsPlayer) {
         BeenHitByPlayer();

@@ -32,12 +32,15 @@ public:
 
     bool IsWakeUp() const { return _isWakeUp; }
     bool IsDie() const { return _isDie; }
+    bool DieAnimIsCompleted() const { return dieAnimCompleted; }
+    float DeathColorTime() const { return _deathColorTimer; }
 
 private:
     void Die();
     void UnregisterThis();
     void SendBeenHit();
     void DieAnimCompleted() { dieAnimCompleted = true; }
+    void PlayHitSound();
 
     LevelManager* _levelManager = nullptr;
     float _checkDieTimer = 0.0f;
