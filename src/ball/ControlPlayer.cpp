@@ -1,4 +1,6 @@
 #include "ball/ControlPlayer.h"
+#include "effects/SoundControl.h"
+#include "effects/VibratorTool.h"
 
 #include <cmath>
 
@@ -183,13 +185,16 @@ void ControlPlayer::ShowCollisionEffect(Vector3 pos) {
 }
 
 void ControlPlayer::Vibrate() {
-    // VibratorTool::Instance()->StartVibrator(10, 1) once the vibration service exists.
+    if (auto* v = VibratorTool::Instance()) v->StartVibrator(10, 1);
 }
 
 void ControlPlayer::PlayWallSound(const std::string& tag) {
-    // SoundControl: PlayBounceWallSound() for "BounceWall", PlayNormalWallSound() for "NormalWall",
-    // once the sound service exists.
-    (void)tag;
+    auto* sound = SoundControl::Instance();
+    if (!sound) return;
+    if (tag == Const::Tags::BounceWall)
+        sound->PlayBounceWallSound();
+    else if (tag == Const::Tags::NormalWall)
+        sound->PlayNormalWallSound();
 }
 
 }  // namespace GameLogic

@@ -1,4 +1,5 @@
 #include "objects/Bomb.h"
+#include "effects/SoundControl.h"
 
 #include <vector>
 
@@ -65,6 +66,8 @@ void Bomb::DelayTriggerBomb() {
 }
 
 // SoundControl::PlayBombSound(), wired when the sound service is merged.
-void Bomb::PlayBombSound() {}
+void Bomb::PlayBombSound() {
+    if (auto* s = SoundControl::Instance()) s->PlayBombSound();
+}
 
 }  // namespace GameLogic

@@ -1,4 +1,5 @@
 #include "objects/LevelDiamond.h"
+#include "effects/SoundControl.h"
 
 #include "economy/PlayerData.h"
 #include "foundation/Const.h"
@@ -30,6 +31,8 @@ void LevelDiamond::TriggerDiamond() {
 }
 
 // SoundControl::PlayDiamondSound(), wired when the sound service is merged.
-void LevelDiamond::PlayDiamondSound() {}
+void LevelDiamond::PlayDiamondSound() {
+    if (auto* s = SoundControl::Instance()) s->PlayDiamondSound();
+}
 
 }  // namespace GameLogic

@@ -1,4 +1,5 @@
 #include "objects/LevelTarget.h"
+#include "effects/SoundControl.h"
 
 #include "effects/GradientByMat.h"
 #include "foundation/Const.h"
@@ -88,7 +89,9 @@ void LevelTarget::Die() {
 }
 
 // SoundControl::PlayTargetSound(), wired when the sound service is merged.
-void LevelTarget::PlayHitSound() {}
+void LevelTarget::PlayHitSound() {
+    if (auto* s = SoundControl::Instance()) s->PlayTargetSound();
+}
 
 void LevelTarget::UnregisterThis() {
     if (_levelManager) _levelManager->UnregisterTarget(this);

@@ -4,7 +4,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/TrailRenderer.h"
+#include "foundation/CommonFunction.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 
@@ -33,7 +33,7 @@ void TransGate::OnTriggerEnter(engine::Collider* other) {
     TransGate* pair = RelativeGate.Get();
     if (!pair) return;
     pair->SetState(EWorkState::Transting);
-    ClearTrails(ball);
+    CommonFunction::ClearTrailEffect(ball->GetTransform());
 
     engine::RigidBody* rb = other->AttachedRigidBody();
     engine::Transform* bt = rb ? rb->GetGameObject()->GetTransform() : ball->GetTransform();
@@ -49,10 +49,6 @@ void TransGate::OnTriggerEnter(engine::Collider* other) {
     }
 }
 
-// The same as CommonFunction::ClearTrailEffect: no streak is drawn across the table.
-void TransGate::ClearTrails(engine::SceneObject* ball) {
-    for (auto* trail : ball->GetComponentsInChildren<engine::TrailRenderer>()) trail->Clear();
-}
 
 void TransGate::OnTriggerExit(engine::Collider* /*other*/) {
     if (!_invalid && _workState == EWorkState::Transting) _workState = EWorkState::Free;

@@ -31,7 +31,6 @@ public:
     bool Invalid() const { return _invalid; }
 
 private:
-    static void ClearTrails(engine::SceneObject* ball);
 
     bool _invalid = false;
     EWorkState _workState = EWorkState::Free;

@@ -11,7 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
-#include "screens/SwitchPrefs.h"
+#include "effects/VibratorTool.h"
 #include "screens/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(MenuUI);
@@ -33,9 +33,8 @@ void MenuUI::Init() {
 }
 
 void MenuUI::Open() {
-    // The vibration service's state (same key and rule).
-    if (auto* t = Tog_Vibrate.Get())
-        t->SetIsOnWithoutNotify(SwitchPrefs::IsOn(SwitchPrefs::key_VibatorState));
+    if (auto* v = VibratorTool::Instance())
+        if (auto* t = Tog_Vibrate.Get()) t->SetIsOnWithoutNotify(v->GetVibatorState());
     engine::SceneObject* player = GetGameObject()->GetScene()->Find("/Player");
     _controllBall = player ? player->GetComponent<GameLogic::ControllBall>() : nullptr;
     if (GameLogic::ControllBall* ball = _controllBall.Get()) {
@@ -64,7 +63,7 @@ void MenuUI::StartGame() {
 }
 
 void MenuUI::OnVibrateState(bool state) {
-    SwitchPrefs::SetOn(SwitchPrefs::key_VibatorState, state);
+    if (auto* v = VibratorTool::Instance()) v->SetVibatorState(state);
 }
 
 void MenuUI::OnDestroy() {

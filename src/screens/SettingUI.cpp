@@ -7,7 +7,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
-#include "screens/SwitchPrefs.h"
+#include "effects/SoundManager.h"
+#include "effects/VibratorTool.h"
 
 ENGINE_REGISTER_COMPONENT(SettingUI);
 
@@ -33,11 +34,13 @@ void SettingUI::Init() {
 }
 
 void SettingUI::Open() {
-    // The states the vibration and sound services keep (same keys and rule).
-    if (auto* t = Tog_Vibrate.Get())
-        t->SetIsOnWithoutNotify(SwitchPrefs::IsOn(SwitchPrefs::key_VibatorState));
-    if (auto* t = Tog_Sound.Get()) t->SetIsOnWithoutNotify(SwitchPrefs::IsOn(SwitchPrefs::key_soundstate));
-    if (auto* t = Tog_Music.Get()) t->SetIsOnWithoutNotify(SwitchPrefs::IsOn(SwitchPrefs::key_musicstate));
+    // The states the vibration and sound services keep.
+    if (auto* v = VibratorTool::Instance())
+        if (auto* t = Tog_Vibrate.Get()) t->SetIsOnWithoutNotify(v->GetVibatorState());
+    if (auto* m = SoundManager::Instance()) {
+        if (auto* t = Tog_Sound.Get()) t->SetIsOnWithoutNotify(m->SoundOn());
+        if (auto* t = Tog_Music.Get()) t->SetIsOnWithoutNotify(m->MusicOn());
+    }
 }
 
 void SettingUI::Update() {
@@ -54,15 +57,15 @@ void SettingUI::TogEvnt_Setting(bool state) {
 }
 
 void SettingUI::TogEvnt_Vibrate(bool state) {
-    SwitchPrefs::SetOn(SwitchPrefs::key_VibatorState, state);
+    if (auto* v = VibratorTool::Instance()) v->SetVibatorState(state);
 }
 
 void SettingUI::TogEvnt_Sound(bool state) {
-    SwitchPrefs::SetOn(SwitchPrefs::key_soundstate, state);
+    if (auto* m = SoundManager::Instance()) m->SetSoundState(state);
 }
 
 void SettingUI::TogEvnt_Music(bool state) {
-    SwitchPrefs::SetOn(SwitchPrefs::key_musicstate, state);
+    if (auto* m = SoundManager::Instance()) m->SetMusicState(state);
 }
 
 void SettingUI::OnDestroy() {

@@ -23,10 +23,11 @@ protected:
 
     void SetUp() override {
         game.player->SetLayer(engine::Layers::NameToLayer("Player"));
-        ballBody = game.player->AddComponent<engine::RigidBody>();
+        // The game fixture's ball body, made to fall and roll like the real one.
+        ballBody = game.body;
+        ballBody->SetUseGravity(true);
         ballBody->SetDrag(0.1f);
-        auto* sc = game.player->AddComponent<engine::SphereCollider>();
-        sc->SetMaterial({0.6f, 0.2f, 0.02f});
+        game.player->GetComponent<engine::SphereCollider>()->SetMaterial({0.6f, 0.2f, 0.02f});
         auto* floor = game.scene.CreateObject("Table");
         floor->SetLayer(engine::Layers::NameToLayer("StaticProp"));
         floor->SetTag("LevelFloor");

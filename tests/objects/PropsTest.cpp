@@ -200,11 +200,12 @@ TEST_F(Props, AcceleratorPushesItsBallOncePerColliderInsideUntilAnyColliderLeave
     EXPECT_LT(ball->Position().z, 1.5f);
 }
 
+// Inside the arena: a ball beyond |x| 7.5 is at rest at once.
 TEST_F(Props, WhirlpoolDeclaresTheBallAtRestWhenItsOneSecondSpiralEnds) {
-    Spawn("Whirlpool", {10, Table, 0});
+    Spawn("Whirlpool", {4, Table, -4});
     game.ball->isControl = true;  // the ball has been shot
     int ballsBefore = newBalls;
-    ballBody->SetPosition({11.0f, 0, 0});
+    ballBody->SetPosition({5.0f, 0, -4});
     ballBody->SetVelocity({-1, 0, 0});
     ASSERT_TRUE(RunUntil([&] { return game.controlPlayer->BeOtherControl; }, 0.5f));
     float entered = Now();
@@ -219,11 +220,11 @@ TEST_F(Props, WhirlpoolDeclaresTheBallAtRestWhenItsOneSecondSpiralEnds) {
 }
 
 TEST_F(Props, WhirlpoolSwallowsTargetsAndANewBallEndsTheOldSpiralWithoutStoppingTheNewOne) {
-    auto* pool = Spawn("Whirlpool", {10, Table, 0})->GetComponent<GameLogic::Whirlpool>();
+    auto* pool = Spawn("Whirlpool", {4, Table, -4})->GetComponent<GameLogic::Whirlpool>();
     auto* t = Target(20, 0);
     game.Seconds(0.6f);
-    t->Rigidbody->SetPosition({10.8f, Table, 0});
-    ballBody->SetPosition({9.0f, 0, 0});
+    t->Rigidbody->SetPosition({4.8f, Table, -4});
+    ballBody->SetPosition({3.0f, 0, -4});
     game.Seconds(0.5f);
     EXPECT_TRUE(t->HitReasonIsPlayer) << "a swallowed target has left its place";
     ASSERT_NE(pool->playerRotate, nullptr);

@@ -1,4 +1,5 @@
 #include <string>
+#include "effects/SoundManager.h"
 #include <vector>
 
 #include "foundation/Scheduler.h"
@@ -199,9 +200,11 @@ TEST_F(HomeScreens, TheSettingsPanelStaysForItsSwitchesAndClosesOnATapOutside) {
     EXPECT_FALSE(settings->Tog_Setting->IsOn());
 }
 
-TEST_F(HomeScreens, SwitchesShowTheStoredStates) {
-    game.Store().SetInt("key_soundstate", 0);
-    game.Store().SetInt("key_musicstate", 7);  // anything but 1 is off
+// The panel shows what the sound service holds (its reading of the stored switches is tested
+// with the service).
+TEST_F(HomeScreens, SwitchesShowTheServicesStates) {
+    SoundManager::Instance()->SetSoundState(false);
+    SoundManager::Instance()->SetMusicState(false);
     manager->Open("SettingUI");
     EXPECT_FALSE(settings->Tog_Sound->IsOn());
     EXPECT_FALSE(settings->Tog_Music->IsOn());
