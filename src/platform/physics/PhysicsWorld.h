@@ -104,7 +104,14 @@ private:
     struct PairState {
         bool trigger = false;
         Ref<Collider> a, b;  // a has the lower serial
-        std::vector<ContactPoint> contacts;  // normals towards a
+    };
+    // One touching point of a step (the point is unused for triggers).
+    struct Touch {
+        PairKey key;
+        bool trigger = false;
+        Collider* a = nullptr;  // lower serial
+        Collider* b = nullptr;
+        ContactPoint point;  // normal towards a
     };
     enum class EEvent : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
     struct PendingEvent {
@@ -129,6 +136,8 @@ private:
     void AddProxy(PhysicsProxy& p);
     void RemoveProxy(PhysicsProxy& p);
     void RebuildBody(RigidBody* b);
+    // Takes the body out of the world and off its colliders' shapes (it keeps its empty compound).
+    void DetachShapes(RigidBody* b);
     void EnsureShape(Collider* c);
     void PlaceOwnProxy(Collider* c, RigidBody* owner);
     RigidBody* FindOwner(const Collider* c) const;
@@ -158,6 +167,7 @@ private:
     bool _stepping = false;
     float _lastDt = 0.02f;
     std::map<PairKey, PairState> _pairs;
+    std::vector<Touch> _touches;  // scratch of GatherContacts
     std::vector<PendingEvent> _events;
 };
 
