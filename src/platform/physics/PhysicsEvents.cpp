@@ -13,6 +13,11 @@ namespace {
 // Solid colliders count as touching within this distance (units), or whenever the solver pushed
 // them apart in the step: Bullet resolves contacts a little before the surfaces meet.
 constexpr float TouchDistance = 0.002f;
+
+bool Touching(const btManifoldPoint& pt, bool trigger) {
+    float d = pt.getDistance();
+    return trigger ? d <= 0.0f : (d <= TouchDistance || pt.getAppliedImpulse() > 0.0f);
+}
 }  // namespace
 
 Vector3 PhysicsWorld::BodyVelocity(const RigidBody* b) { return b ? b->Velocity() : Vector3{}; }
@@ -28,11 +33,12 @@ void PhysicsWorld::GatherContacts() {
         const PhysicsProxy* p1 = ProxyOf(m->getBody1());
         if (!p0 || !p1) continue;
         bool trigger = p0->kind == PhysicsProxy::EKind::Trigger || p1->kind == PhysicsProxy::EKind::Trigger;
+        // Without a compound on either side every point names the same collider pair: one entry.
+        bool single = (p0->kind != PhysicsProxy::EKind::Body || p0->body->_colliders.size() <= 1) &&
+                      (p1->kind != PhysicsProxy::EKind::Body || p1->body->_colliders.size() <= 1);
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            float d = pt.getDistance();
-            bool touching = trigger ? d <= 0.0f : (d <= TouchDistance || pt.getAppliedImpulse() > 0.0f);
-            if (!touching) continue;
+            if (!Touching(pt, trigger)) continue;
             Collider* c0 = ColliderOf(p0, pt.m_index0);
             Collider* c1 = ColliderOf(p1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
@@ -40,20 +46,22 @@ void PhysicsWorld::GatherContacts() {
             Touch t;
             t.key = {std::min(c0->_serial, c1->_serial), std::max(c0->_serial, c1->_serial)};
             t.trigger = trigger;
+            t.order = static_cast<uint32_t>(_touches.size());
             t.a = swap ? c1 : c0;
             t.b = swap ? c0 : c1;
-            if (!trigger) {
-                // Bullet's normal points from body 1 towards body 0.
-                btVector3 normal = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-                t.point = {FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), FromBt(normal), d};
-            }
+            t.manifold = m;
+            t.point = single ? -1 : j;
+            t.swap = swap;
             _touches.push_back(t);
+            if (single) break;
         }
         // Overlap points are never solved, so Bullet keeps them after the shapes have parted
         // (until the broadphase drops the pair); a trigger manifold holds only this step's points.
         if (trigger) m->clearManifold();
     }
-    std::stable_sort(_touches.begin(), _touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    // Points of one pair keep their manifold order (stable by index, without a temporary buffer).
+    std::sort(_touches.begin(), _touches.end(),
+              [](const Touch& x, const Touch& y) { return x.key < y.key || (x.key == y.key && x.order < y.order); });
 
     // Pairs that stopped touching, in pair order.
     auto it = _pairs.begin();
@@ -105,8 +113,19 @@ void PhysicsWorld::GatherContacts() {
                 _events.push_back(std::move(e));
             } else {
                 e.type = EEvent::CollisionEnter;
-                e.contacts.reserve(end - g);
-                for (size_t k = g; k < end; ++k) e.contacts.push_back(_touches[k].point);
+                for (size_t k = g; k < end; ++k) {
+                    const Touch& t = _touches[k];
+                    int from = t.point < 0 ? 0 : t.point;
+                    int to = t.point < 0 ? t.manifold->getNumContacts() : t.point + 1;
+                    for (int j = from; j < to; ++j) {
+                        const btManifoldPoint& pt = t.manifold->getContactPoint(j);
+                        if (!Touching(pt, false)) continue;
+                        // Bullet's normal points from body 1 towards body 0.
+                        btVector3 normal = t.swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                        e.contacts.push_back({FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                                              FromBt(normal), pt.getDistance()});
+                    }
+                }
                 _events.push_back(std::move(e));
             }
         }

@@ -34,6 +34,9 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene) {
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
     _world = std::make_unique<DynamicsWorld>(this, _dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _world->setGravity(ToBt(_gravity));
+    // Only active objects get their bounds refreshed each step: static and sleeping objects cost
+    // nothing. Anything moved by game code is woken, promoted or re-added first.
+    _world->setForceUpdateAllAabbs(false);
     // Bullet keeps these as process-wide hooks; every world sets the same functions.
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gCalculateCombinedFrictionCallback = &AverageFriction;

@@ -18,6 +18,7 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btRigidBody;
 class btTransform;
+class btPersistentManifold;
 
 namespace engine {
 
@@ -105,13 +106,17 @@ private:
         bool trigger = false;
         Ref<Collider> a, b;  // a has the lower serial
     };
-    // One touching point of a step (the point is unused for triggers).
+    // A collider pair touching in a step: one manifold point of a compound, or all the touching
+    // points of a manifold between single shapes. Valid until the next Bullet step.
     struct Touch {
         PairKey key;
         bool trigger = false;
+        bool swap = false;      // a is the manifold's body 1
+        int point = -1;         // manifold point index, -1 for all touching points
+        uint32_t order = 0;     // position in the step's gathering
         Collider* a = nullptr;  // lower serial
         Collider* b = nullptr;
-        ContactPoint point;  // normal towards a
+        const btPersistentManifold* manifold = nullptr;
     };
     enum class EEvent : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
     struct PendingEvent {
