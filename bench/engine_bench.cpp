@@ -3,12 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "foundation/Scheduler.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Scene.h"
@@ -48,6 +50,20 @@ struct PieceBehaviour : engine::Behaviour {
     }
 };
 
+// What PhysicsWorld builds for the scene below, without the engine: the same shapes (margins as
+// ShapeScale::FitMargin gives them: 0.04 for all of these), materials (averaged), gravity, world
+// settings and step call. The engine's default angular drag (0.05, applied as
+// w × 1/(1 + drag·dt)) is Bullet's angular damping of the same per-step factor; bodies sleep by
+// Bullet's default rule.
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return 0.5f * (a->getRestitution() + b->getRestitution());
+}
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return 0.5f * (a->getFriction() + b->getFriction());
+}
+constexpr float Dt = 0.02f;
+constexpr float EngineAngularDrag = 0.05f;
+
 struct BareWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -55,10 +71,13 @@ struct BareWorld {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btMotionState>> states;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     BareWorld() {
         world.setGravity({0, -9.81f, 0});
+        world.setForceUpdateAllAabbs(false);
+        gCalculateCombinedRestitutionCallback = &AverageRestitution;
+        gCalculateCombinedFrictionCallback = &AverageFriction;
+        float angularDamping = 1.0f - std::pow(1.0f / (1.0f + EngineAngularDrag * Dt), 1.0f / Dt);
         for (const Piece& p : Layout()) {
             std::unique_ptr<btCollisionShape> shape;
             if (p.kind == Piece::Box) shape = std::make_unique<btBoxShape>(p.half);
@@ -66,10 +85,12 @@ struct BareWorld {
             if (p.kind == Piece::Pin) shape = std::make_unique<btCylinderShape>(btVector3(p.half.x(), p.half.y(), p.half.x()));
             btVector3 inertia(0, 0, 0);
             if (p.mass > 0) shape->calculateLocalInertia(p.mass, inertia);
-            states.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), p.centre)));
-            btRigidBody::btRigidBodyConstructionInfo info(p.mass, states.back().get(), shape.get(), inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(p.mass, nullptr, shape.get(), inertia);
+            info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), p.centre);
             info.m_restitution = p.kind == Piece::Pin ? 0.2f : 0.9f;
             info.m_friction = 0.3f;
+            info.m_linearDamping = 0;
+            info.m_angularDamping = p.mass > 0 ? angularDamping : 0;
             auto body = std::make_unique<btRigidBody>(info);
             if (p.kind == Piece::Ball) body->setLinearVelocity(BallVelocity);
             world.addRigidBody(body.get());
@@ -129,11 +150,29 @@ void BM_EngineFrameOneFixedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrameOneFixedStep);
 
+// The physics part of that frame alone (sync, Bullet step, write-back, contacts, dispatch), to
+// tell the physics layer's overhead from the scene's.
+void BM_EnginePhysicsStep(benchmark::State& state) {
+    engine::Scene scene;
+    scene.MakeActive();
+    BuildEngineScene(scene);
+    for (int i = 0; i < 10; ++i) {
+        scene.Step(0.02);
+        scene.EndFrame();
+    }
+    engine::PhysicsWorld& physics = scene.Physics();
+    for (auto _ : state) {
+        physics.Step(Dt);
+        physics.DispatchEvents();
+    }
+}
+BENCHMARK(BM_EnginePhysicsStep);
+
 // The same world stepped by Bullet alone.
 void BM_BareBulletStep(benchmark::State& state) {
     BareWorld w;
-    for (int i = 0; i < 10; ++i) w.world.stepSimulation(0.02f, 0);
-    for (auto _ : state) w.world.stepSimulation(0.02f, 0);
+    for (int i = 0; i < 10; ++i) w.world.stepSimulation(Dt, 0, Dt);
+    for (auto _ : state) w.world.stepSimulation(Dt, 0, Dt);
 }
 BENCHMARK(BM_BareBulletStep);
 

@@ -13,74 +13,124 @@ namespace {
 // Solid colliders count as touching within this distance (units), or whenever the solver pushed
 // them apart in the step: Bullet resolves contacts a little before the surfaces meet.
 constexpr float TouchDistance = 0.002f;
+
+bool Touching(const btManifoldPoint& pt, bool trigger) {
+    float d = pt.getDistance();
+    return trigger ? d <= 0.0f : (d <= TouchDistance || pt.getAppliedImpulse() > 0.0f);
+}
 }  // namespace
 
 Vector3 PhysicsWorld::BodyVelocity(const RigidBody* b) { return b ? b->Velocity() : Vector3{}; }
 
 void PhysicsWorld::GatherContacts() {
-    std::map<PairKey, PairState> now;
+    // Touching points of this step, grouped by collider pair below. The buffers are kept between
+    // steps, and the pair map only changes when a pair starts or stops touching.
+    _touches.clear();
     int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         const PhysicsProxy* p0 = ProxyOf(m->getBody0());
         const PhysicsProxy* p1 = ProxyOf(m->getBody1());
         if (!p0 || !p1) continue;
         bool trigger = p0->kind == PhysicsProxy::EKind::Trigger || p1->kind == PhysicsProxy::EKind::Trigger;
+        // Without a compound on either side every point names the same collider pair: one entry.
+        bool single = (p0->kind != PhysicsProxy::EKind::Body || p0->body->_colliders.size() <= 1) &&
+                      (p1->kind != PhysicsProxy::EKind::Body || p1->body->_colliders.size() <= 1);
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            float d = pt.getDistance();
-            bool touching = trigger ? d <= 0.0f : (d <= TouchDistance || pt.getAppliedImpulse() > 0.0f);
-            if (!touching) continue;
+            if (!Touching(pt, trigger)) continue;
             Collider* c0 = ColliderOf(p0, pt.m_index0);
             Collider* c1 = ColliderOf(p1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             bool swap = c0->_serial > c1->_serial;
-            PairKey key{std::min(c0->_serial, c1->_serial), std::max(c0->_serial, c1->_serial)};
-            auto [it, inserted] = now.try_emplace(key);
-            PairState& st = it->second;
-            if (inserted) {
-                st.trigger = trigger;
-                st.a = swap ? c1 : c0;
-                st.b = swap ? c0 : c1;
-            }
-            if (trigger) continue;
-            // Bullet's normal points from body 1 towards body 0.
-            btVector3 normal = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-            st.contacts.push_back({FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), FromBt(normal), d});
+            Touch t;
+            t.key = {std::min(c0->_serial, c1->_serial), std::max(c0->_serial, c1->_serial)};
+            t.trigger = trigger;
+            t.order = static_cast<uint32_t>(_touches.size());
+            t.a = swap ? c1 : c0;
+            t.b = swap ? c0 : c1;
+            t.manifold = m;
+            t.point = single ? -1 : j;
+            t.swap = swap;
+            _touches.push_back(t);
+            if (single) break;
         }
+        // Overlap points are never solved, so Bullet keeps them after the shapes have parted
+        // (until the broadphase drops the pair); a trigger manifold holds only this step's points.
+        if (trigger) m->clearManifold();
+    }
+    // Points of one pair keep their manifold order (stable by index, without a temporary buffer).
+    std::sort(_touches.begin(), _touches.end(),
+              [](const Touch& x, const Touch& y) { return x.key < y.key || (x.key == y.key && x.order < y.order); });
+
+    // Pairs that stopped touching, in pair order.
+    auto it = _pairs.begin();
+    for (size_t g = 0; g < _touches.size();) {
+        const PairKey& key = _touches[g].key;
+        while (it != _pairs.end() && it->first < key) {
+            QueueExit(it->second);
+            it = _pairs.erase(it);
+        }
+        if (it != _pairs.end() && it->first == key) ++it;
+        while (g < _touches.size() && _touches[g].key == key) ++g;
+    }
+    while (it != _pairs.end()) {
+        QueueExit(it->second);
+        it = _pairs.erase(it);
     }
 
-    for (auto& [key, st] : _pairs)
-        if (!now.contains(key)) QueueExit(st);
-    for (auto& [key, st] : now) {
-        bool isNew = !_pairs.contains(key);
-        if (!isNew && !st.trigger) continue;
-        Collider* a = st.a.Get();
-        Collider* b = st.b.Get();
-        PendingEvent e;
-        e.a = a;
-        e.b = b;
-        e.bodyA = a->_body;
-        e.bodyB = b->_body;
-        e.velocityA = BodyVelocity(a->_body);
-        e.velocityB = BodyVelocity(b->_body);
-        Vector3 preA = a->_body ? a->_body->_preStepVelocity : Vector3{};
-        Vector3 preB = b->_body ? b->_body->_preStepVelocity : Vector3{};
-        e.relativeVelocityA = preA - preB;
-        if (st.trigger) {
-            if (isNew) {
-                e.type = EEvent::TriggerEnter;
-                _events.push_back(e);
+    // Pairs that started touching, and the trigger overlaps that go on.
+    it = _pairs.begin();
+    for (size_t g = 0; g < _touches.size();) {
+        const Touch& first = _touches[g];
+        size_t end = g;
+        while (end < _touches.size() && _touches[end].key == first.key) ++end;
+        while (it != _pairs.end() && it->first < first.key) ++it;
+        bool isNew = it == _pairs.end() || it->first != first.key;
+        if (isNew) it = _pairs.emplace_hint(it, first.key, PairState{first.trigger, first.a, first.b});
+        PairState& st = it->second;
+        st.trigger = first.trigger;
+        ++it;
+        if (isNew || st.trigger) {
+            Collider* a = first.a;
+            Collider* b = first.b;
+            PendingEvent e;
+            e.a = a;
+            e.b = b;
+            e.bodyA = a->_body;
+            e.bodyB = b->_body;
+            e.velocityA = BodyVelocity(a->_body);
+            e.velocityB = BodyVelocity(b->_body);
+            Vector3 preA = a->_body ? a->_body->_preStepVelocity : Vector3{};
+            Vector3 preB = b->_body ? b->_body->_preStepVelocity : Vector3{};
+            e.relativeVelocityA = preA - preB;
+            if (st.trigger) {
+                if (isNew) {
+                    e.type = EEvent::TriggerEnter;
+                    _events.push_back(e);
+                }
+                e.type = EEvent::TriggerStay;
+                _events.push_back(std::move(e));
+            } else {
+                e.type = EEvent::CollisionEnter;
+                for (size_t k = g; k < end; ++k) {
+                    const Touch& t = _touches[k];
+                    int from = t.point < 0 ? 0 : t.point;
+                    int to = t.point < 0 ? t.manifold->getNumContacts() : t.point + 1;
+                    for (int j = from; j < to; ++j) {
+                        const btManifoldPoint& pt = t.manifold->getContactPoint(j);
+                        if (!Touching(pt, false)) continue;
+                        // Bullet's normal points from body 1 towards body 0.
+                        btVector3 normal = t.swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                        e.contacts.push_back({FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                                              FromBt(normal), pt.getDistance()});
+                    }
+                }
+                _events.push_back(std::move(e));
             }
-            e.type = EEvent::TriggerStay;
-            _events.push_back(std::move(e));
-        } else {
-            e.type = EEvent::CollisionEnter;
-            e.contacts = st.contacts;
-            _events.push_back(std::move(e));
         }
+        g = end;
     }
-    _pairs = std::move(now);
 }
 
 void PhysicsWorld::QueueExit(const PairState& p) {

@@ -34,6 +34,9 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene) {
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
     _world = std::make_unique<DynamicsWorld>(this, _dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _world->setGravity(ToBt(_gravity));
+    // Only active objects get their bounds refreshed each step: static and sleeping objects cost
+    // nothing. Anything moved by game code is woken, promoted or re-added first.
+    _world->setForceUpdateAllAabbs(false);
     // Bullet keeps these as process-wide hooks; every world sets the same functions.
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gCalculateCombinedFrictionCallback = &AverageFriction;
@@ -49,8 +52,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->_inCompound = false;
     }
     for (RigidBody* b : _bodies) {
-        if (b->_proxy->inWorld) RemoveProxy(*b->_proxy);
-        while (b->_compound->getNumChildShapes() > 0) b->_compound->removeChildShapeByIndex(b->_compound->getNumChildShapes() - 1);
+        DetachShapes(b);
         b->_colliders.clear();
         b->_world = nullptr;
     }
@@ -92,14 +94,8 @@ void PhysicsWorld::UnregisterCollider(Collider* c) {
     if (c->_inCompound && c->_body) {
         // The compound must never outlive a reference to this collider's shape.
         RigidBody* b = c->_body;
-        auto& list = b->_colliders;
-        auto pos = std::find(list.begin(), list.end(), c);
-        if (pos != list.end()) {
-            int index = static_cast<int>(pos - list.begin());
-            b->_compound->removeChildShapeByIndex(index);
-            std::swap(list[static_cast<size_t>(index)], list.back());  // mirrors Bullet's swap-remove
-            list.pop_back();
-        }
+        DetachShapes(b);
+        std::erase(b->_colliders, c);
         b->_massDirty = true;
     }
     if (c->_proxy && c->_proxy->inWorld) RemoveProxy(*c->_proxy);
@@ -121,8 +117,7 @@ void PhysicsWorld::RegisterBody(RigidBody* b) {
 
 void PhysicsWorld::UnregisterBody(RigidBody* b) {
     if (b->_world != this) return;
-    if (b->_proxy->inWorld) RemoveProxy(*b->_proxy);
-    while (b->_compound->getNumChildShapes() > 0) b->_compound->removeChildShapeByIndex(b->_compound->getNumChildShapes() - 1);
+    DetachShapes(b);
     for (Collider* c : b->_colliders) {
         c->_inCompound = false;
         c->_body = nullptr;
@@ -214,10 +209,8 @@ void PhysicsWorld::EnsureShape(Collider* c) {
     Vector3 scale = c->GetTransform()->LossyScale();
     if (c->_shape && !c->_shapeDirty && scale == c->_shapeScale) return;
     if (c->_inCompound && c->_body) {
-        RigidBody* b = c->_body;
-        if (b->_proxy->inWorld) RemoveProxy(*b->_proxy);
-        while (b->_compound->getNumChildShapes() > 0) b->_compound->removeChildShapeByIndex(b->_compound->getNumChildShapes() - 1);
-        b->_massDirty = true;
+        DetachShapes(c->_body);
+        c->_body->_massDirty = true;
     }
     if (c->_proxy && c->_proxy->inWorld) RemoveProxy(*c->_proxy);
     c->_shape = c->CreateShape(scale);
@@ -266,15 +259,30 @@ void PhysicsWorld::PlaceOwnProxy(Collider* c, RigidBody* owner) {
     AddProxy(p);
 }
 
-void PhysicsWorld::RebuildBody(RigidBody* b) {
-    btCompoundShape& compound = *b->_compound;
+void PhysicsWorld::DetachShapes(RigidBody* b) {
     if (b->_proxy->inWorld) RemoveProxy(*b->_proxy);
+    btCompoundShape& compound = *b->_compound;
     while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    b->Bt().setCollisionShape(&compound);
+}
+
+void PhysicsWorld::RebuildBody(RigidBody* b) {
+    DetachShapes(b);
+    btCompoundShape& compound = *b->_compound;
     auto& list = b->_colliders;
     std::sort(list.begin(), list.end(), [](const Collider* x, const Collider* y) { return x->_serial < y->_serial; });
     b->_principal = Pose{};
     b->_localInertia = btVector3(0.1f, 0.1f, 0.1f);
-    if (!list.empty()) {
+    if (list.size() == 1) {
+        // One collider: its shape is the body's shape and the body frame is the collider frame
+        // (centre offset and descendant pose included), so the centre of mass sits at the shape's
+        // centre and Bullet runs its direct convex algorithms.
+        Collider* c = list.front();
+        c->_relativePose = RelativePose(c, b);
+        b->_principal = c->_relativePose;
+        c->_shape->calculateLocalInertia(1, b->_localInertia);
+        b->Bt().setCollisionShape(c->_shape.get());
+    } else if (!list.empty()) {
         // Child masses follow the volume of their bounds; the body frame sits at the centre of
         // mass along the principal axes so Bullet integrates it correctly.
         std::vector<btScalar> masses;
@@ -299,6 +307,8 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
         compound.recalculateLocalAabb();
         b->_principal = Pose::FromBt(principal);
         b->_localInertia = inertia;
+    }
+    if (!list.empty()) {
         const PhysicsMaterial& m = list.front()->_material;
         b->Bt().setRestitution(m.bounciness);
         b->Bt().setFriction(m.friction);
@@ -328,9 +338,7 @@ void PhysicsWorld::Resolve() {
         if (c->_inCompound && (!wantCompound || c->_body != owner)) {
             RigidBody* old = c->_body;
             std::erase(old->_colliders, c);
-            if (old->_proxy->inWorld) RemoveProxy(*old->_proxy);
-            while (old->_compound->getNumChildShapes() > 0)
-                old->_compound->removeChildShapeByIndex(old->_compound->getNumChildShapes() - 1);
+            DetachShapes(old);
             rebuild.push_back(old);
             c->_inCompound = false;
             c->_body = nullptr;
@@ -413,7 +421,15 @@ void PhysicsWorld::SyncFromScene() {
             Pose rel = RelativePose(c, b);
             if (rel == c->_relativePose) continue;
             c->_relativePose = rel;
-            b->_compound->updateChildTransform(static_cast<int>(i), b->_principal.ToBt().inverse() * rel.ToBt(), true);
+            if (b->_colliders.size() == 1) {
+                // The body frame is the collider's frame: move it, keeping the object where it is.
+                b->_principal = rel;
+                btTransform bt = TransformPose(t).ToBt() * rel.ToBt();
+                if (!b->_isKinematic) rb.setInterpolationWorldTransform(bt);
+                rb.setWorldTransform(bt);
+            } else {
+                b->_compound->updateChildTransform(static_cast<int>(i), b->_principal.ToBt().inverse() * rel.ToBt(), true);
+            }
             b->WakeUp();
             _aabbsStale = true;
         }

@@ -18,6 +18,7 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btRigidBody;
 class btTransform;
+class btPersistentManifold;
 
 namespace engine {
 
@@ -104,7 +105,18 @@ private:
     struct PairState {
         bool trigger = false;
         Ref<Collider> a, b;  // a has the lower serial
-        std::vector<ContactPoint> contacts;  // normals towards a
+    };
+    // A collider pair touching in a step: one manifold point of a compound, or all the touching
+    // points of a manifold between single shapes. Valid until the next Bullet step.
+    struct Touch {
+        PairKey key;
+        bool trigger = false;
+        bool swap = false;      // a is the manifold's body 1
+        int point = -1;         // manifold point index, -1 for all touching points
+        uint32_t order = 0;     // position in the step's gathering
+        Collider* a = nullptr;  // lower serial
+        Collider* b = nullptr;
+        const btPersistentManifold* manifold = nullptr;
     };
     enum class EEvent : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
     struct PendingEvent {
@@ -129,6 +141,8 @@ private:
     void AddProxy(PhysicsProxy& p);
     void RemoveProxy(PhysicsProxy& p);
     void RebuildBody(RigidBody* b);
+    // Takes the body out of the world and off its colliders' shapes (it keeps its empty compound).
+    void DetachShapes(RigidBody* b);
     void EnsureShape(Collider* c);
     void PlaceOwnProxy(Collider* c, RigidBody* owner);
     RigidBody* FindOwner(const Collider* c) const;
@@ -158,6 +172,7 @@ private:
     bool _stepping = false;
     float _lastDt = 0.02f;
     std::map<PairKey, PairState> _pairs;
+    std::vector<Touch> _touches;  // scratch of GatherContacts
     std::vector<PendingEvent> _events;
 };
 

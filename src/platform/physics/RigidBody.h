@@ -41,8 +41,10 @@ constexpr bool HasFlag(ERigidBodyConstraints set, ERigidBodyConstraints flag) {
     return (static_cast<uint32_t>(set) & static_cast<uint32_t>(flag)) != 0;
 }
 
-// A simulated body. Its shape is the compound of the enabled solid colliders on its object and on
-// descendants that have no body of their own; its centre of mass and inertia follow from them.
+// A simulated body. Its shape is made of the enabled solid colliders on its object and on
+// descendants that have no body of their own; its centre of mass and inertia follow from them: a
+// single collider's centre (its `center` offset included), or the volume-weighted centre of
+// several colliders.
 // The body is in the world while it is enabled and its object is active; its state (velocity,
 // sleep, settings) is kept while it is out and while it switches between kinematic and dynamic.
 //
@@ -132,11 +134,11 @@ private:
     // Managed by the world.
     PhysicsWorld* _world = nullptr;
     uint64_t _serial = 0;
-    std::unique_ptr<btCompoundShape> _compound;
+    std::unique_ptr<btCompoundShape> _compound;  // the shape when the body has no or several colliders
     std::unique_ptr<PhysicsProxy> _proxy;  // kind Body
-    std::vector<Collider*> _colliders;     // compound children, in child-index order
+    std::vector<Collider*> _colliders;     // solid colliders by serial (= compound child index)
     btVector3 _localInertia{0, 0, 0};
-    Pose _principal;   // centre of mass frame relative to the object's frame
+    Pose _principal;   // the Bullet body's frame (centre of mass) relative to the object's frame
     Pose _lastPose;    // object pose last written or synced, to detect teleports
     bool _massDirty = true;
     bool _hasPendingMove = false;

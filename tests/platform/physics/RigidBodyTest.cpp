@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/CylinderCollider.h"
 #include "platform/scene/Prefab.h"
 
 namespace engine::test {
@@ -247,6 +248,42 @@ TEST_F(PhysicsTest, PrefabFieldsConfigureBodiesAndColliders) {
     auto bad = Prefab::FromJson("BadBody", nlohmann::json::parse(
         R"({"format": 1, "root": {"name": "B", "components": [{"type": "RigidBody", "mass": -1}]}})"));
     EXPECT_EQ(Prefab::Instantiate(bad, scene), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A pin whose object origin is its base: one cylinder collider, centre offset half its height.
+TEST_F(PhysicsTest, OffsetColliderBodyStandsOnItsBaseAndTopplesAtItsCentreOfMass) {
+    MakeFloor();
+    SceneObject* pin = scene.CreateObject("Pin");
+    pin->GetTransform()->SetPosition({1, 0, 2});
+    auto* cylinder = pin->AddComponent<CylinderCollider>();
+    cylinder->SetRadius(0.3f);
+    cylinder->SetHeight(1.2f);
+    cylinder->SetCenter({0, 0.6f, 0});
+    RigidBody* rb = pin->AddComponent<RigidBody>();
+    RunSeconds(1.5);
+
+    Transform* t = pin->GetTransform();
+    EXPECT_LT(Vector3::Distance(t->Position(), {1, 0, 2}), 2e-3f);  // the base stays where it was placed
+    EXPECT_GT((t->Rotation() * Vector3::Up()).y, 0.9999f);
+    EXPECT_LT(Vector3::Distance(rb->WorldCenterOfMass(), {1, 0.6f, 2}), 2e-3f);  // mass at the shape, not the base
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(World().BulletObjectCount(), 2u);
+
+    rb->AddForceAtPosition({1.5f, 0, 0}, {1, 1.2f, 2}, EForceMode::Impulse);  // a push at the top
+    RunSeconds(2.0);
+    Vector3 up = t->Rotation() * Vector3::Up();
+    EXPECT_LT(std::fabs(up.y), 0.05f);  // lying on its side
+    EXPECT_GT(up.x, 0.9f);              // fallen the way it was pushed
+    EXPECT_NEAR(rb->WorldCenterOfMass().y, 0.3f, 0.02f);
+    // The object's origin is still the base: half the height from the centre, along the axis.
+    EXPECT_LT(Vector3::Distance(t->Position() + up * 0.6f, rb->WorldCenterOfMass()), 2e-3f);
+    EXPECT_NEAR(t->Position().y, 0.3f, 0.02f);
 }
 
 }  // namespace
