@@ -181,6 +181,7 @@ TEST_F(BallMotion, ContactsResetTheNoContactTimerAndWallsShowTheHitEffect) {
         auto* c = o->AddComponent<engine::BoxCollider>();
         c->SetSize({6, 2, 1});
         c->SetTrigger(trigger);
+        c->SetMaterial({1.0f, 0.0f, 0.0f});  // the ball rebounds instead of stopping dead (and resting)
     };
     box("Accelerator", -7.0f, true);  // the ball's front enters it 0.5 s after the shot
     box("NormalWall", -3.0f, false);   // and touches the wall after 2.5 s
