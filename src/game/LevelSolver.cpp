@@ -189,7 +189,7 @@ ReplayResult LevelSolver::Replay(const Solution& solution) {
     if (!r.won && lm)
         r.detail = GameLogic::LevelManager::IsDiamondLevel(lm->CurLevel())
                        ? fmt::format("{} of {} diamonds collected", lm->LevelDiamondCount(), s->DiamondsLaidOut())
-                       : fmt::format("{} of {} targets hit", lm->HitTargetCount(), lm->CurTargetCount());
+                       : fmt::format("{} targets hit, {} left standing", lm->HitTargetCount(), lm->CurTargetCount() - lm->HitTargetCount());
     return r;
 }
 

@@ -341,6 +341,16 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
                     continue;
                 }
                 std::string type = cj["type"].get<std::string>();
+                // A node made from another prefab overrides the fields of that prefab's component of
+                // the same type instead of adding a second one.
+                Component* existing = nullptr;
+                for (auto& have : obj.Components())
+                    if (have->IsAlive() && have->TypeName() == type) existing = have.get();
+                if (existing) {
+                    FieldReader cr(cj, ctx, path, type);
+                    existing->Deserialize(cr);
+                    continue;
+                }
                 auto c = ComponentRegistry::Create(type);
                 if (!c) {
                     ctx.Report(path, field, "unknown component type \"" + type + "\"");

@@ -27,7 +27,9 @@ class Scene;
 //           "prefab": "Prefabs/Props/Target"   (optional: start from that prefab's root),
 //           "components": [{"type": "BoxCollider", ...fields}], "children": [NODE, ...]}
 //
-// Every field is optional except "name". Component fields are read by Component::Deserialize through
+// Every field is optional except "name". On a node with "prefab", a listed component whose type the
+// prefab's root already carries overrides that component's fields; other types are added.
+// Component fields are read by Component::Deserialize through
 // a FieldReader; references to other objects are paths relative to the prefab root ("" = the root).
 struct PrefabAsset {
     static constexpr int FormatVersion = 1;

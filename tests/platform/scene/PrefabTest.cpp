@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "level/LevelDataMono.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
 #include "support/LogCapture.h"
@@ -103,4 +105,26 @@ TEST(Resources, RefusesNamesThatLeaveTheRoot) {
     EXPECT_TRUE(Resources::IsSafeName("Prefabs/Level/Level_1_1"));
     EXPECT_FALSE(Resources::LoadText("../CMakeLists.txt").has_value());
     EXPECT_TRUE(log.Contains("refused"));
+}
+
+TEST(Prefab, NodeFromAPrefabOverridesItsComponentFields) {
+    Scene scene;
+    scene.MakeActive();
+    Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
+    std::string layerError;
+    ASSERT_TRUE(Layers::Load(*Resources::LoadJson("Settings/Layers"), &layerError));
+    Resources::SetRoot(CAROM_TEST_FIXTURES_DIR "/data");
+    // The fixture level's start marker holds no components; a level target's prefab node is used
+    // here as the inner prefab: "Prefabs/Level/Level_0_1" root carries one LevelDataMono.
+    auto outer = nlohmann::json::parse(R"({"format": 1, "root": {"name": "Root", "children": [
+        {"name": "Copy", "prefab": "Prefabs/Level/Level_0_1",
+         "components": [{"type": "LevelDataMono", "ID": [4, 2]}]}]}})");
+    std::vector<PrefabIssue> issues;
+    auto tree = Prefab::Build(Prefab::FromJson("Outer", outer), scene, issues);
+    Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
+    ASSERT_TRUE(issues.empty()) << issues.front().ToString();
+    SceneObject* copy = tree->GetTransform()->Find("Copy")->GetGameObject();
+    auto monos = copy->GetComponents<GameLogic::Config::LevelDataMono>();
+    ASSERT_EQ(monos.size(), 1u) << "overridden, not added";
+    EXPECT_EQ(monos[0]->data.ID, GameLogic::LevelID(4, 2));
 }
