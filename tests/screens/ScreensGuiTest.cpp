@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/GameWindow.h"
 #include "support/Xvfb.h"
 
 namespace {
@@ -25,45 +26,7 @@ namespace fs = std::filesystem;
 constexpr int WinW = 360, WinH = 640;
 constexpr float Scale = 1.0f / 3.0f;
 
-std::string Shell(const std::string& command, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 256> buf{};
-    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-    int s = pclose(p);
-    if (status) *status = s;
-    return out;
-}
-
-void Sleep(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-bool WaitFor(const std::function<bool()>& done, double seconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        Sleep(0.1);
-    }
-    return done();
-}
-
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> px;
-    // Pixels in the window rect [x0, x1) x [y0, y1) (top-left origin) that `match`.
-    int Count(int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& match) const {
-        int n = 0;
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-                const unsigned char* c =
-                    &px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-                n += match(c[0], c[1], c[2]);
-            }
-        return n;
-    }
-};
+using testsupport::Shot;
 
 bool Orange(int r, int g, int b) {
     return r > 230 && g > 110 && g < 170 && b < 100;
@@ -79,77 +42,18 @@ protected:
         save = fs::temp_directory_path() / ("carom-screens-gui-" + std::to_string(getpid()));
         fs::remove_all(save);
         fs::create_directories(save);
+        window = std::make_unique<testsupport::GameWindow>(save, WinW, WinH);
     }
     void TearDown() override {
-        Stop();
+        window.reset();
         fs::remove_all(save);
     }
-
-    void Start() {
-        std::string width = std::to_string(WinW), height = std::to_string(WinH), dir = save.string();
-        _pid = fork();
-        if (_pid == 0) {
-            freopen("/dev/null", "w", stderr);
-            execl(CAROM_BINARY_PATH, CAROM_BINARY_PATH, "--save-dir", dir.c_str(), "--width", width.c_str(),
-                  "--height", height.c_str(), "--frames", "36000", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ASSERT_GT(_pid, 0);
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                _window = Shell("xdotool search --pid " + std::to_string(_pid) +
-                                " --name '^Carom$' 2>/dev/null | head -1");
-                while (!_window.empty() && (_window.back() == '\n' || _window.back() == ' '))
-                    _window.pop_back();
-                return !_window.empty();
-            },
-            20.0))
-            << "the game window did not appear";
-        Sleep(1.5);  // the first frames: start-up, the level, the screens
-    }
-    // Quits the way a window close does (SDL turns SIGTERM into a quit event).
-    void Stop() {
-        if (_pid <= 0) return;
-        kill(_pid, SIGTERM);
-        int status = 0;
-        bool exited = WaitFor([&] { return waitpid(_pid, &status, WNOHANG) == _pid; }, 10.0);
-        if (!exited) {
-            kill(_pid, SIGKILL);
-            waitpid(_pid, &status, 0);
-        }
-        _pid = -1;
-    }
+    void Start() { ASSERT_TRUE(window->Start()) << "the game window did not appear"; }
+    void Stop() { window->Stop(); }
     // A click at reference pixels from the window's top-left corner.
-    void Tap(float refX, float refY) {
-        int x = static_cast<int>(refX * Scale), y = static_cast<int>(refY * Scale);
-        Shell("xdotool mousemove --window " + _window + " " + std::to_string(x) + " " + std::to_string(y) +
-              " click 1 2>/dev/null");
-        Sleep(0.6);
-    }
-    Shot Capture(const std::string& artifact = "") {
-        fs::path file = save / "shot.png";
-        fs::remove(file);
-        Shell("import -window " + _window + " " + file.string() + " 2>/dev/null");
-        Shot s;
-        int n = 0;
-        stbi_set_flip_vertically_on_load(0);
-        if (unsigned char* d = stbi_load(file.string().c_str(), &s.width, &s.height, &n, 4)) {
-            s.px.assign(d, d + static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4);
-            stbi_image_free(d);
-        }
-        if (!artifact.empty() && fs::exists(file)) {
-            fs::path dir = fs::path(CAROM_BUILD_DIR) / "artifacts";
-            fs::create_directories(dir);
-            fs::copy_file(file, dir / artifact, fs::copy_options::overwrite_existing);
-        }
-        return s;
-    }
-    std::string Pref(const std::string& key) {
-        std::string v = Shell(std::string(CAROM_BINARY_PATH) + " --save-dir " + save.string() +
-                              " prefs get " + key + " 2>/dev/null");
-        while (!v.empty() && v.back() == '\n') v.pop_back();
-        return v;
-    }
+    void Tap(float refX, float refY) { window->Tap(static_cast<int>(refX * Scale), static_cast<int>(refY * Scale)); }
+    Shot Capture(const std::string& artifact = "") { return window->Capture(artifact); }
+    std::string Pref(const std::string& key) { return window->Pref(key); }
     // The orange "tap to play" pill of the menu (bottom centre).
     static int PillPixels(const Shot& s) { return s.Count(100, 480, 260, 560, Orange); }
     // The white drop-down panel below the gear (top left).
@@ -157,8 +61,7 @@ protected:
 
     testsupport::Xvfb display;
     fs::path save;
-    pid_t _pid = -1;
-    std::string _window;
+    std::unique_ptr<testsupport::GameWindow> window;
 };
 
 TEST_F(ScreensGui, MenuAndSettingsPlayLikeAGame) {
