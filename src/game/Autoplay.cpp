@@ -27,11 +27,14 @@ void Autoplay::LoadSolutionFor(GameLogic::LevelID source) {
     std::string error;
     auto sol = Solution::Load(Solution::PathFor(engine::Resources::Root(), source), &error);
     _loaded = source;
+    _levelFrames = 0;
     if (!sol) {
         engine::Log::Error(error);
         _driver.SetShots({}, 20);
+        _unplayable = true;
         return;
     }
+    _unplayable = false;
     _seed = sol->seed;
     _driver.SetShots(sol->shots, sol->waitFrames);
 }
@@ -49,7 +52,11 @@ void Autoplay::OnLevelStateChange(GameLogic::ELevelState state) {
     }
     if (state == GameLogic::ELevelState::Succeed && !_reported) {
         bool diamond = GameLogic::LevelManager::IsDiamondLevel(lm->CurLevel());
-        Finish(!diamond || lm->LevelDiamondCount() >= std::max(_diamondsLaidOut, 0));
+        bool all = lm->LevelDiamondCount() >= std::max(_diamondsLaidOut, 0);
+        if (diamond && !all)
+            engine::Log::Errorf("level {}: {} of {} diamonds collected", _playing.ToString(), lm->LevelDiamondCount(),
+                                _diamondsLaidOut);
+        Finish(!diamond || all);
     } else if (state == GameLogic::ELevelState::Fail && !_reported) {
         Finish(false);
     }
@@ -93,6 +100,12 @@ void Autoplay::BeforeFrame() {
     if (lm->LevelState() == GameLogic::ELevelState::Playing && _diamondsLaidOut < 0)
         _diamondsLaidOut = static_cast<int>(lm->SmallLevelDiamonds().size());
     if (lm->LevelState() == GameLogic::ELevelState::Fail) {
+        lm->SkipLevel();
+        return;
+    }
+    // A level without a stored solution, or one that does not end, is lost and skipped.
+    if (lm->LevelState() == GameLogic::ELevelState::Playing && (_unplayable || ++_levelFrames > MaxFramesPerLevel)) {
+        if (!_reported) Finish(false);
         lm->SkipLevel();
         return;
     }

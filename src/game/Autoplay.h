@@ -45,6 +45,9 @@ private:
     int _diamondsLaidOut = -1;
     bool _reported = false;
     uint32_t _seed = 1;
+    bool _unplayable = false;
+    int _levelFrames = 0;
+    static constexpr int MaxFramesPerLevel = 60 * 120;
 };
 
 }  // namespace carom

@@ -127,11 +127,11 @@ def levels():
     out.append(L(0, 4, "Far corners").pins((-4.5, 8), (4.5, 8), (0, 5)))
     out.append(L(0, 5, "Diamond run").diamonds((0, -6), (0, -3), (0, 0), (0, 3), (0, 6)))
     # Group 1: ordinary walls — bank shots.
-    out.append(L(1, 1, "Behind the wall").wall(-3, 2, 3, 2).pin(0, 6))
+    out.append(L(1, 1, "Round the wall").wall(-6.5, 2, 2, 2).pin(-3, 7))
     out.append(L(1, 2, "Side pocket").wall(-6.5, 4, 1, 4).pins((-4, 8), (-2, 9)))
     out.append(L(1, 3, "Corridor").wall(-2, -3, -2, 8).wall(2, -3, 2, 8).pins((0, 10), (-5, 9), (5, 9)))
     out.append(L(1, 4, "Bank off the side").wall(-1.5, 0, 6.5, 0).pins((3, 6), (5, 8)))
-    out.append(L(1, 5, "Zigzag").wall(-6.5, 0, 2, 0).wall(-2, 6, 6.5, 6).pins((-4, 3), (4, 9), (3, 3)))
+    out.append(L(1, 5, "Zigzag").wall(-6.5, 0, 1.5, 0).wall(-1.5, 6, 6.5, 6).pins((3.5, 3), (4.5, 1.5), (-4, 9.5)))
     # Group 2: bouncy walls — they double the ball's speed.
     out.append(L(2, 1, "Springboard").wall(-3, 3, 3, 3, bounce=True).pins((-5, -4), (5, -4)))
     out.append(L(2, 2, "Trampoline side").wall(6.4, -6, 6.4, 10, t=0.6, bounce=True).pins((-4, 9), (-5, 6)))

@@ -439,6 +439,18 @@ void PhysicsWorld::SyncFromScene() {
         PhysicsProxy& p = *c->_proxy;
         Pose now = ColliderPose(c);
         if (now == p.lastPose) continue;
+        // A jump farther than anything moves in one step is a teleport (a level root placed along
+        // the table): the collider is put there without sweeping, so it pushes nothing on its way.
+        const bool teleport = (now.position - p.lastPose.position).SqrMagnitude() > TeleportDistance * TeleportDistance;
+        if (teleport) {
+            p.object->setWorldTransform(now.ToBt());
+            p.object->setInterpolationWorldTransform(now.ToBt());
+            // Static objects' bounds are not refreshed by the step: move them here.
+            _world->updateSingleAabb(p.object.get());
+            p.lastPose = now;
+            WakePartners(c);
+            continue;
+        }
         if (p.kind == PhysicsProxy::EKind::Static && !p.promoted) {
             // A static collider that game code moves becomes kinematic for good.
             p.promoted = true;

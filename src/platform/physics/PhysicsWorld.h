@@ -76,6 +76,9 @@ public:
     std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, uint32_t layerMask = 0xffffffffu,
                                          EQueryTriggers triggers = EQueryTriggers::Collide);
 
+    // A collider whose transform jumps farther than this (units) between two steps is teleported,
+    // not swept: it carries no velocity and pushes nothing.
+    static constexpr float TeleportDistance = 2.0f;
     static constexpr float MaxQueryDistance = 10000.0f;
 
     // Diagnostics for tests and tools.
