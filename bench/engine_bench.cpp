@@ -68,10 +68,11 @@ constexpr float EngineAngularDrag = 0.05f;
 constexpr float EngineSleepEnergy = 0.005f;
 constexpr float EngineSleepDelay = 0.4f;
 
-// The timed loops run for thousands of simulated seconds; left alone the table comes to rest and
-// only the idle cost is measured. Both worlds give the ball the same kick every few seconds, so
-// each loop sees a ball rolling and bouncing, pins knocked over now and then and asleep again.
-// The warm-up lets both settle from the start first.
+// The timed loops run for hundreds of simulated seconds; left alone the table comes to rest within
+// a minute or so and only the idle cost would be measured, at a different time in each world.
+// Both worlds give the ball the same kick every few seconds (pieces that left the table are put
+// back at their start first), so each loop sees a ball rolling and bouncing, pins knocked over now
+// and then and asleep again. The warm-up lets both settle from the start first.
 constexpr int WarmUpSteps = 250;  // 5 s
 constexpr int KickEvery = 150;    // 3 s
 // Every step benchmark runs the same simulated span (500 s after the warm-up), so the engine and
