@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -53,8 +54,9 @@ struct PieceBehaviour : engine::Behaviour {
 // What PhysicsWorld builds for the scene below, without the engine: the same shapes (margins as
 // ShapeScale::FitMargin gives them: 0.04 for all of these), materials (averaged), gravity, world
 // settings and step call. The engine's default angular drag (0.05, applied as
-// w × 1/(1 + drag·dt)) is Bullet's angular damping of the same per-step factor; bodies sleep by
-// Bullet's default rule.
+// w × 1/(1 + drag·dt)) is Bullet's angular damping of the same per-step factor. The engine's sleep
+// rule (mass-normalised kinetic energy under 0.005 for 0.4 s) is approximated by Bullet's own:
+// speeds under those of that energy, for 0.4 s.
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
     return 0.5f * (a->getRestitution() + b->getRestitution());
 }
@@ -63,6 +65,23 @@ btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
 }
 constexpr float Dt = 0.02f;
 constexpr float EngineAngularDrag = 0.05f;
+constexpr float EngineSleepEnergy = 0.005f;
+constexpr float EngineSleepDelay = 0.4f;
+
+// The timed loops run for hundreds of simulated seconds; left alone the table comes to rest within
+// a minute or so and only the idle cost would be measured, at a different time in each world.
+// Both worlds give the ball the same kick every few seconds (pieces that left the table are put
+// back at their start first), so each loop sees a ball rolling and bouncing, pins knocked over now
+// and then and asleep again. The warm-up lets both settle from the start first.
+constexpr int WarmUpSteps = 250;  // 5 s
+constexpr int KickEvery = 150;    // 3 s
+// Every step benchmark runs the same simulated span (500 s after the warm-up), so the engine and
+// the bare world are compared over the same kicks rather than over windows of different length.
+constexpr int TimedSteps = 25000;
+btVector3 Kick(int n) {
+    static const btVector3 kicks[] = {{7, 0, 11}, {-9, 0, -6}, {-5, 0, 12}, {10, 0, -4}};
+    return kicks[n % 4];
+}
 
 struct BareWorld {
     btDefaultCollisionConfiguration config;
@@ -72,7 +91,10 @@ struct BareWorld {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    btRigidBody* ball = nullptr;
+    btScalar savedDeactivationTime = gDeactivationTime;
     BareWorld() {
+        gDeactivationTime = EngineSleepDelay;
         world.setGravity({0, -9.81f, 0});
         world.setForceUpdateAllAabbs(false);
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
@@ -91,8 +113,16 @@ struct BareWorld {
             info.m_friction = 0.3f;
             info.m_linearDamping = 0;
             info.m_angularDamping = p.mass > 0 ? angularDamping : 0;
+            info.m_linearSleepingThreshold = std::sqrt(2 * EngineSleepEnergy);
+            if (p.mass > 0) {
+                btScalar inertiaPerMass = std::max({inertia.x(), inertia.y(), inertia.z()}) / p.mass;
+                info.m_angularSleepingThreshold = std::sqrt(2 * EngineSleepEnergy / inertiaPerMass);
+            }
             auto body = std::make_unique<btRigidBody>(info);
-            if (p.kind == Piece::Ball) body->setLinearVelocity(BallVelocity);
+            if (p.kind == Piece::Ball) {
+                body->setLinearVelocity(BallVelocity);
+                ball = body.get();
+            }
             world.addRigidBody(body.get());
             shapes.push_back(std::move(shape));
             bodies.push_back(std::move(body));
@@ -100,10 +130,31 @@ struct BareWorld {
     }
     ~BareWorld() {
         for (auto& b : bodies) world.removeRigidBody(b.get());
+        gDeactivationTime = savedDeactivationTime;
+    }
+    void Step(int n) {
+        if (n % KickEvery == 0) {
+            std::vector<Piece> layout = Layout();
+            for (size_t i = 0; i < bodies.size(); ++i) {
+                btRigidBody& b = *bodies[i];
+                if (b.getWorldTransform().getOrigin().y() > -2) continue;
+                btTransform start(btQuaternion::getIdentity(), layout[i].centre);
+                b.setWorldTransform(start);
+                b.setInterpolationWorldTransform(start);
+                b.setLinearVelocity({0, 0, 0});
+                b.setAngularVelocity({0, 0, 0});
+                b.activate(true);
+            }
+            ball->activate(true);
+            ball->setLinearVelocity(Kick(n / KickEvery));
+        }
+        world.stepSimulation(Dt, 0, Dt);
     }
 };
 
-void BuildEngineScene(engine::Scene& scene) {
+// The engine's table; `bodies` in layout order, null for the static pieces.
+std::vector<engine::RigidBody*> BuildEngineScene(engine::Scene& scene) {
+    std::vector<engine::RigidBody*> bodies;
     for (const Piece& p : Layout()) {
         engine::SceneObject* o = scene.CreateObject("Piece");
         o->GetTransform()->SetPosition({p.centre.x(), p.centre.y(), p.centre.z()});
@@ -114,6 +165,7 @@ void BuildEngineScene(engine::Scene& scene) {
             auto* c = o->AddComponent<engine::BoxCollider>();
             c->SetSize({p.half.x() * 2, p.half.y() * 2, p.half.z() * 2});
             c->SetMaterial(m);
+            bodies.push_back(nullptr);
             continue;
         }
         auto* rb = o->AddComponent<engine::RigidBody>();
@@ -130,7 +182,29 @@ void BuildEngineScene(engine::Scene& scene) {
         }
         o->AddComponent<PieceBehaviour>();
         if (p.kind == Piece::Ball) rb->SetVelocity({BallVelocity.x(), BallVelocity.y(), BallVelocity.z()});
+        bodies.push_back(rb);
     }
+    return bodies;
+}
+
+// What BareWorld::Step does before step n, on the engine's table.
+void KickEngineTable(const std::vector<engine::RigidBody*>& bodies, int n) {
+    if (n % KickEvery != 0) return;
+    std::vector<Piece> layout = Layout();
+    engine::RigidBody* ball = nullptr;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        engine::RigidBody* b = bodies[i];
+        if (!b) continue;
+        if (layout[i].kind == Piece::Ball) ball = b;
+        if (b->Position().y > -2) continue;
+        b->SetRotation(engine::Quaternion{});
+        b->SetPosition({layout[i].centre.x(), layout[i].centre.y(), layout[i].centre.z()});
+        b->SetVelocity({});
+        b->SetAngularVelocity({});
+        b->WakeUp();
+    }
+    btVector3 v = Kick(n / KickEvery);
+    ball->SetVelocity({v.x(), v.y(), v.z()});
 }
 
 // One frame of the engine that runs exactly one fixed step: hooks, sync, the Bullet step,
@@ -138,43 +212,51 @@ void BuildEngineScene(engine::Scene& scene) {
 void BM_EngineFrameOneFixedStep(benchmark::State& state) {
     engine::Scene scene;
     scene.MakeActive();
-    BuildEngineScene(scene);
-    for (int i = 0; i < 10; ++i) {
+    std::vector<engine::RigidBody*> table = BuildEngineScene(scene);
+    int n = 1;
+    for (; n < WarmUpSteps; ++n) {
+        KickEngineTable(table, n);
         scene.Step(0.02);
         scene.EndFrame();
     }
     for (auto _ : state) {
+        KickEngineTable(table, n++);
         scene.Step(0.02);
         scene.EndFrame();
     }
 }
-BENCHMARK(BM_EngineFrameOneFixedStep);
+BENCHMARK(BM_EngineFrameOneFixedStep)->Iterations(TimedSteps);
 
 // The physics part of that frame alone (sync, Bullet step, write-back, contacts, dispatch), to
 // tell the physics layer's overhead from the scene's.
 void BM_EnginePhysicsStep(benchmark::State& state) {
     engine::Scene scene;
     scene.MakeActive();
-    BuildEngineScene(scene);
-    for (int i = 0; i < 10; ++i) {
+    std::vector<engine::RigidBody*> table = BuildEngineScene(scene);
+    int n = 1;
+    for (; n < WarmUpSteps; ++n) {
+        KickEngineTable(table, n);
         scene.Step(0.02);
         scene.EndFrame();
     }
     engine::PhysicsWorld& physics = scene.Physics();
     for (auto _ : state) {
+        KickEngineTable(table, n++);
         physics.Step(Dt);
         physics.DispatchEvents();
     }
 }
-BENCHMARK(BM_EnginePhysicsStep);
+BENCHMARK(BM_EnginePhysicsStep)->Iterations(TimedSteps);
 
 // The same world stepped by Bullet alone.
 void BM_BareBulletStep(benchmark::State& state) {
     BareWorld w;
-    for (int i = 0; i < 10; ++i) w.world.stepSimulation(Dt, 0, Dt);
-    for (auto _ : state) w.world.stepSimulation(Dt, 0, Dt);
+    int n = 1;
+    for (; n < WarmUpSteps; ++n) w.Step(n);
+    for (auto _ : state) w.Step(n++);
 }
-BENCHMARK(BM_BareBulletStep);
+BENCHMARK(BM_BareBulletStep)->Iterations(TimedSteps);
+
 
 struct Tick {
     void Fire() {}

@@ -520,7 +520,7 @@ void PhysicsWorld::WriteBack() {
     for (RigidBody* b : _bodies) {
         if (!b->_proxy->inWorld || b->_isKinematic || !b->Bt().isActive()) continue;
         Transform* t = b->GetTransform();
-        Pose pose = Pose::FromBt(b->Bt().getWorldTransform() * b->_principal.ToBt().inverse());
+        Pose pose = Pose::FromBt(b->ObjectFrame());
         t->SetRotation(pose.rotation);
         t->SetPosition(pose.position);
         b->_lastPose = TransformPose(t);

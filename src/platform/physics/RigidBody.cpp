@@ -38,6 +38,13 @@ RigidBody::~RigidBody() {
 
 btRigidBody& RigidBody::Bt() const { return *_proxy->object; }
 
+btTransform RigidBody::ObjectFrame() const {
+    const btTransform& t = Bt().getWorldTransform();
+    // Most bodies carry one collider centred on their object: the frames coincide.
+    if (_principal == Pose{}) return t;
+    return t * _principal.ToBt().inverse();
+}
+
 void RigidBody::ApplyMassProps() {
     btRigidBody& rb = Bt();
     int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -109,14 +116,13 @@ void RigidBody::SetAngularVelocity(Vector3 w) {
 
 Vector3 RigidBody::Position() const {
     if (!_world || !_proxy->inWorld) return GetTransform() ? GetTransform()->Position() : Vector3{};
-    btTransform t = Bt().getWorldTransform() * _principal.ToBt().inverse();
-    return FromBt(t.getOrigin());
+    if (_principal == Pose{}) return FromBt(Bt().getWorldTransform().getOrigin());
+    return FromBt(ObjectFrame().getOrigin());
 }
 
 Quaternion RigidBody::Rotation() const {
     if (!_world || !_proxy->inWorld) return GetTransform() ? GetTransform()->Rotation() : Quaternion{};
-    btTransform t = Bt().getWorldTransform() * _principal.ToBt().inverse();
-    return FromBt(t.getRotation());
+    return FromBt(ObjectFrame().getRotation());
 }
 
 void RigidBody::SetPosition(Vector3 p) {

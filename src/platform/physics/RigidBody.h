@@ -122,6 +122,8 @@ private:
     void ApplyMassProps();
     void ApplyFactors();
     btRigidBody& Bt() const;
+    // The object's frame as Bullet last placed the body (its frame times the inverse principal pose).
+    btTransform ObjectFrame() const;
 
     float _mass = 1.0f;
     float _drag = 0.0f;
