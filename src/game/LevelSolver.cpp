@@ -131,7 +131,8 @@ std::optional<Solution> LevelSolver::Solve(GameLogic::LevelID level, const Progr
         for (auto& a : aims) {
             scripts.push_back(ShotDriver::PlanShot(s->Scene(), Dir(a.angle), a.drag));
             std::vector<engine::ScriptedInput> v;
-            for (auto [da, dd] : {std::pair{0.25f, 1.0f}, {-0.25f, 1.0f}, {0.0f, 0.98f}, {0.0f, 1.02f}})
+            for (auto [da, dd] : {std::pair{0.25f, 1.0f}, {-0.25f, 1.0f}, {0.6f, 1.0f}, {-0.6f, 1.0f}, {0.0f, 0.97f},
+                                  {0.0f, 1.03f}})
                 v.push_back(ShotDriver::PlanShot(s->Scene(), Dir(a.angle + da), std::min(4.0f, a.drag * dd)));
             nudges.push_back(std::move(v));
         }

@@ -131,7 +131,7 @@ def levels():
     out.append(L(1, 2, "Side pocket").wall(-6.5, 4, 1, 4).pins((-4, 8), (-2, 9)))
     out.append(L(1, 3, "Corridor").wall(-2, -3, -2, 8).wall(2, -3, 2, 8).pins((0, 10), (-5, 9), (5, 9)))
     out.append(L(1, 4, "Bank off the side").wall(-1.5, 0, 6.5, 0).pins((3, 6), (5, 8)))
-    out.append(L(1, 5, "Zigzag").wall(-6.5, 0, 1.5, 0).wall(-1.5, 6, 6.5, 6).pins((3.5, 3), (4.5, 1.5), (-4, 9.5)))
+    out.append(L(1, 5, "Dog-leg").wall(-6.5, 0, 1.5, 0).pins((3.5, 3), (-2, 3), (3, 10)))
     # Group 2: bouncy walls — they double the ball's speed.
     out.append(L(2, 1, "Springboard").wall(-3, 3, 3, 3, bounce=True).pins((-5, -4), (5, -4)))
     out.append(L(2, 2, "Trampoline side").wall(6.4, -6, 6.4, 10, t=0.6, bounce=True).pins((-4, 9), (-5, 6)))
