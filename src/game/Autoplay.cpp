@@ -25,7 +25,11 @@ Autoplay::~Autoplay() {
 
 void Autoplay::LoadSolutionFor(GameLogic::LevelID source) {
     std::string error;
-    auto sol = Solution::Load(Solution::PathFor(engine::Resources::Root(), source), &error);
+    std::optional<Solution> sol;
+    if (_override && _override->level == source)
+        sol = _override;
+    else
+        sol = Solution::Load(Solution::PathFor(engine::Resources::Root(), source), &error);
     _loaded = source;
     _levelFrames = 0;
     if (!sol) {
@@ -53,7 +57,7 @@ void Autoplay::OnLevelStateChange(GameLogic::ELevelState state) {
     if (state == GameLogic::ELevelState::Succeed && !_reported) {
         bool diamond = GameLogic::LevelManager::IsDiamondLevel(lm->CurLevel());
         bool all = lm->LevelDiamondCount() >= std::max(_diamondsLaidOut, 0);
-        if (diamond && !all)
+        if (diamond && !all && !_quiet)
             engine::Log::Errorf("level {}: {} of {} diamonds collected", _playing.ToString(), lm->LevelDiamondCount(),
                                 _diamondsLaidOut);
         Finish(!diamond || all);
@@ -65,12 +69,15 @@ void Autoplay::OnLevelStateChange(GameLogic::ELevelState state) {
 void Autoplay::Finish(bool won) {
     _reported = true;
     ++_played;
+    if (!won) ++_lost;
+    if (_quiet) {
+        _loaded.reset();
+        return;
+    }
     if (won)
         std::printf("level %s: won in %zu shots\n", _playing.ToString().c_str(), _driver.ShotsFired());
-    else {
+    else
         std::printf("level %s: lost\n", _playing.ToString().c_str());
-        ++_lost;
-    }
     std::fflush(stdout);
     _loaded.reset();
 }
@@ -91,7 +98,7 @@ void Autoplay::BeforeFrame() {
     ++_framesSinceStart;
     if (!_started) {
         // Start as a player would; the first frames run start-up.
-        if (_framesSinceStart >= 3 && lm->LevelState() == GameLogic::ELevelState::None) {
+        if (_framesSinceStart >= FramesBeforeStart && lm->LevelState() == GameLogic::ELevelState::None) {
             game->StartGame();
             _started = true;
         }

@@ -25,6 +25,15 @@ public:
 
     // Once per frame, after the input's BeginFrame() and before the scene steps.
     void BeforeFrame();
+    // Plays `solution` for its level instead of the stored one (the solver tries candidates).
+    void OverrideSolution(Solution solution) { _override = std::move(solution); }
+    // No per-level lines on stdout.
+    void SetQuiet(bool quiet) { _quiet = quiet; }
+    int Played() const { return _played; }
+    int Lost() const { return _lost; }
+    // Frames the bot waits at the menu before it starts the game (the level tools wait the same).
+    static constexpr int FramesBeforeStart = 30;
+
     int ExitCode() const { return _lost > 0 || _played == 0 ? 1 : 0; }
 
 private:
@@ -46,6 +55,8 @@ private:
     bool _reported = false;
     uint32_t _seed = 1;
     bool _unplayable = false;
+    bool _quiet = false;
+    std::optional<Solution> _override;
     int _levelFrames = 0;
     static constexpr int MaxFramesPerLevel = 60 * 120;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/Autoplay.h"
 #include "game/SceneSetup.h"
 #include "level/Game.h"
 #include "level/LevelManager.h"
@@ -41,7 +42,9 @@ GameSession::~GameSession() {
 
 bool GameSession::Start() {
     if (!SceneSetup::Build(*_scene, _options.level)) return false;
-    Frame();  // start-up runs in the first frame
+    // Start-up runs in the first frame; then the menu waits a moment, as it does for the autoplay
+    // bot, so that the level has settled in the world before play begins.
+    for (int i = 0; i < Autoplay::FramesBeforeStart; ++i) Frame();
     if (auto* game = GameLogic::Game::Instance()) game->StartGame();
     return Levels() != nullptr;
 }

@@ -7,7 +7,13 @@
 
 #include "ball/ControlPlayer.h"
 #include "foundation/config/ConfigManger.h"
+#include "game/Autoplay.h"
 #include "game/GameSession.h"
+#include "game/SceneSetup.h"
+#include "platform/app/HeadlessRunner.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/store/KeyValueStore.h"
 #include "level/LevelManager.h"
 #include "objects/LevelDiamond.h"
 #include "objects/LevelTarget.h"
@@ -94,6 +100,37 @@ std::vector<Aim> Candidates(engine::Vector3 ball, const std::vector<engine::Vect
 
 }  // namespace
 
+bool LevelSolver::PlaysInGame(const Solution& candidate) {
+    GameLogic::LevelID level = candidate.level;
+    auto store = engine::KeyValueStore::OpenInMemory();
+    engine::KeyValueStore* previous = engine::KeyValueStore::Current();
+    engine::KeyValueStore::SetCurrent(store.get());
+    store->SetInt("Level_Mode3", level.FirID);
+    bool ok = false;
+    {
+        engine::Scene scene;
+        scene.MakeActive();
+        engine::AppOptions app;
+        app.headless = true;
+        engine::Screen::SetSize(app.width, app.height);
+        scene.GetInput().SetScreenSize(app.width, app.height);
+        engine::HeadlessRunner runner(scene, app);
+        Autoplay bot(scene, level.SecID);
+        bot.SetQuiet(true);
+        bot.OverrideSolution(candidate);
+        runner.AddFrameStartHook([&](double) {
+            scene.GetInput().BeginFrame();
+            bot.BeforeFrame();
+        });
+        if (SceneSetup::Build(scene, std::nullopt)) {
+            for (int i = 0; i < kFramesPerShot * 4 * level.SecID && !scene.QuitRequested(); ++i) runner.StepFrame();
+            ok = bot.Played() == level.SecID && bot.Lost() == 0;
+        }
+    }
+    engine::KeyValueStore::SetCurrent(previous);
+    return ok;
+}
+
 std::optional<Solution> LevelSolver::Solve(GameLogic::LevelID level, const Progress& progress) {
     Solution sol;
     sol.level = level;
@@ -157,8 +194,10 @@ std::optional<Solution> LevelSolver::Solve(GameLogic::LevelID level, const Progr
                     }
                 }
                 if (robust) {
-                    sol.shots.push_back(scripts[i]);
-                    return sol;
+                    // It must also win where the game plays it: after the group's earlier levels.
+                    Solution done = sol;
+                    done.shots.push_back(scripts[i]);
+                    if (level.SecID == 1 || PlaysInGame(done)) return done;
                 }
                 continue;
             }

@@ -23,6 +23,9 @@ class LevelSolver {
 public:
     using Progress = std::function<void(const std::string&)>;
     static std::optional<Solution> Solve(GameLogic::LevelID level, const Progress& progress);
+    // Plays the group of `candidate`'s level from its first sub-level as the game does (the stored
+    // solutions for the earlier sub-levels, then `candidate`); true if every level is won.
+    static bool PlaysInGame(const Solution& candidate);
     // Plays a stored solution on its level from a fresh start.
     static ReplayResult Replay(const Solution& solution);
 };

@@ -8,6 +8,7 @@
 #include "objects/LevelDiamond.h"
 #include "objects/LevelTarget.h"
 #include "platform/core/Random.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/tween/Tweener.h"
@@ -29,6 +30,10 @@ void LevelDataMono::Deserialize(engine::FieldReader& r) {
 
 void LevelDataMono::Awake() {
     _levelManager = LevelManager::Instance();
+    // The authored poses, relative to the root, before anything has moved.
+    _authored.clear();
+    for (auto* rb : GetGameObject()->GetComponentsInChildren<engine::RigidBody>())
+        _authored.push_back({rb, RelativePose(rb->GetTransform())});
     LevelTargets.clear();
     for (auto* t : GetGameObject()->GetComponentsInChildren<LevelTarget>()) LevelTargets.emplace_back(t);
     LevelBombs.clear();
@@ -49,10 +54,32 @@ void LevelDataMono::OnDestroy() {
 
 void LevelDataMono::OnLevelStateChange(ELevelState state) {
     if (state != ELevelState::Playing || !_levelManager || _levelManager->CurLvSourceID() != data.ID) return;
+    SettleBodies();
     WakeUpTargets();
     SpawnDiamonds();
     _levelManager->OnLevelStateChange -= engine::Delegate<void(ELevelState)>(this, &LevelDataMono::OnLevelStateChange);
     _subscribed = false;
+}
+
+LevelDataMono::Pose LevelDataMono::RelativePose(const engine::Transform* t) const {
+    const engine::Transform* root = GetTransform();
+    return {root->InverseTransformPoint(t->Position()), root->Rotation().Inverse() * t->Rotation()};
+}
+
+void LevelDataMono::SettleBodies() {
+    // A level starts as it was authored, whatever happened to it while it waited out of view (a
+    // parked next level is built early and moved into place): every body is put back at rest.
+    // The level then plays the same however it was reached.
+    const engine::Transform* root = GetTransform();
+    for (auto& [ref, pose] : _authored) {
+        engine::RigidBody* rb = ref.Get();
+        if (!rb) continue;
+        rb->SetPosition(root->TransformPoint(pose.position));
+        rb->SetRotation(root->Rotation() * pose.rotation);
+        rb->SetVelocity(engine::Vector3::Zero());
+        rb->SetAngularVelocity(engine::Vector3::Zero());
+        rb->Sleep();
+    }
 }
 
 void LevelDataMono::WakeUpTargets() {

@@ -5,6 +5,10 @@
 #include "level/LevelData.h"
 #include "platform/scene/Behaviour.h"
 
+namespace engine {
+class RigidBody;
+}
+
 namespace GameLogic {
 class LevelManager;
 class LevelTarget;
@@ -42,7 +46,15 @@ public:
     std::vector<LevelDiamond*> Diamonds() const;
 
 private:
+    struct Pose {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+    };
+    Pose RelativePose(const engine::Transform* t) const;
+    void SettleBodies();
+
     LevelManager* _levelManager = nullptr;
+    std::vector<std::pair<engine::Ref<engine::RigidBody>, Pose>> _authored;
     bool _subscribed = false;
 };
 

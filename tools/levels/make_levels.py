@@ -131,12 +131,12 @@ def levels():
     out.append(L(1, 2, "Side pocket").wall(-6.5, 4, 1, 4).pins((-4, 8), (-2, 9)))
     out.append(L(1, 3, "Corridor").wall(-2, -3, -2, 8).wall(2, -3, 2, 8).pins((0, 10), (-5, 9), (5, 9)))
     out.append(L(1, 4, "Bank off the side").wall(-1.5, 0, 6.5, 0).pins((3, 6), (5, 8)))
-    out.append(L(1, 5, "Dog-leg").wall(-6.5, 0, 1.5, 0).pins((3.5, 3), (-2, 3), (3, 10)))
+    out.append(L(1, 5, "Dog-leg").wall(-6.5, 0, 1.5, 0).pins((3.5, 3), (2, 6), (4.5, 9)))
     # Group 2: bouncy walls — they double the ball's speed.
     out.append(L(2, 1, "Springboard").wall(-3, 3, 3, 3, bounce=True).pins((-5, -4), (5, -4)))
     out.append(L(2, 2, "Trampoline side").wall(6.4, -6, 6.4, 10, t=0.6, bounce=True).pins((-4, 9), (-5, 6)))
     out.append(L(2, 3, "Two springs").wall(-5, 6, -1, 10, bounce=True).wall(1, 10, 5, 6, bounce=True).pins((0, 4), (-4, 2), (4, 2)))
-    out.append(L(2, 4, "Bounce and hide").wall(-3, 1, 3, 1).wall(-6.4, 3, -6.4, 11, t=0.6, bounce=True).pins((0, 5), (2, 9), (-2, 9)))
+    out.append(L(2, 4, "Bounce and hide").wall(-1, 1, 3, 1).wall(-6.4, 3, -6.4, 11, t=0.6, bounce=True).pins((-3, 5), (2, 9), (-2, 9)))
     out.append(L(2, 5, "Diamond springs").diamonds((0, -6), (0, -3.5), (0, -1), (0, 1.5), (0, 4)))
     # Group 3: accelerators and bombs.
     out.append(L(3, 1, "Boost pad").accelerator(0, -3, 0).pins((-1, 9), (1, 9)))
