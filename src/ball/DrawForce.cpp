@@ -8,6 +8,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 
+#include "ball/AimMesh.h"
+
 namespace GameLogic {
 
 ENGINE_REGISTER_COMPONENT(DrawForce);
@@ -35,14 +37,7 @@ void DrawForce::OnDestroy() {
 // created builds them early.
 void DrawForce::EnsureMesh() {
     if (mesh) return;
-    mesh = std::make_shared<engine::Mesh>();
-    mesh->SetName("ForceMesh");
-    auto* renderer = GetGameObject()->AddComponent<engine::MeshRenderer>();
-    renderer->SetMesh(mesh);
-    if (mat) renderer->SetSharedMaterial(mat);
-    renderer->SetCastShadows(false);
-    renderer->SetReceiveShadows(false);
-    meshRender = renderer;
+    mesh = AttachAimMesh(GetGameObject(), "ForceMesh", mat, meshRender);
 }
 
 void DrawForce::Clear() {

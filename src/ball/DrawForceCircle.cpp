@@ -6,6 +6,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 
+#include "ball/AimMesh.h"
+
 namespace GameLogic {
 
 ENGINE_REGISTER_COMPONENT(DrawForceCircle);
@@ -29,14 +31,7 @@ void DrawForceCircle::OnDestroy() {
 
 void DrawForceCircle::EnsureMesh() {
     if (mesh) return;
-    mesh = std::make_shared<engine::Mesh>();
-    mesh->SetName("ForceCircleMesh");
-    auto* renderer = GetGameObject()->AddComponent<engine::MeshRenderer>();
-    renderer->SetMesh(mesh);
-    if (mat) renderer->SetSharedMaterial(mat);
-    renderer->SetCastShadows(false);
-    renderer->SetReceiveShadows(false);
-    meshRender = renderer;
+    mesh = AttachAimMesh(GetGameObject(), "ForceCircleMesh", mat, meshRender);
 }
 
 void DrawForceCircle::Clear() {
