@@ -27,8 +27,11 @@ build: configure
 play: build
 	./$(BUILD_DIR)/carom
 
+# Sanitized runs ignore leaks inside system libraries (scripts/lsan.supp).
+TEST_ENV = $(if $(SANITIZE),LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0,)
+
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target carom_bench
