@@ -40,6 +40,20 @@ bench: configure
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
+# libFuzzer targets for every parser (CSV tables, prefabs, touch scripts), seeded from data/.
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCAROM_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target carom_fuzz_Csv carom_fuzz_Prefab carom_fuzz_Script
+	mkdir -p build-fuzz/corpus/csv build-fuzz/corpus/prefab build-fuzz/corpus/script
+	cp data/Config/*.csv build-fuzz/corpus/csv/
+	cp data/Prefabs/Level/*.json data/Prefabs/Props/*.json build-fuzz/corpus/prefab/
+	for f in data/Solutions/*.json; do python3 -c "import json,sys; print(json.dumps(json.load(open(sys.argv[1]))['shots'][0]))" $$f > build-fuzz/corpus/script/$$(basename $$f); done
+	./build-fuzz/carom_fuzz_Csv -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/csv
+	./build-fuzz/carom_fuzz_Prefab -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/prefab
+	./build-fuzz/carom_fuzz_Script -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/script
+
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 

@@ -26,7 +26,7 @@ std::optional<Solution> Solution::Load(const fs::path& file, std::string* error)
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // syntax, or a number out of range
         *error = f + ": invalid JSON: " + e.what();
         return std::nullopt;
     }

@@ -196,7 +196,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // syntax, or a number out of range
         if (error) *error = fmt::format("{}: not valid JSON: {}", source, e.what());
         return std::nullopt;
     }

@@ -44,6 +44,9 @@ std::shared_ptr<const nlohmann::json> ParseJson(const std::string& text, const s
             if (text[i] == '\n') ++line;
         *error = displayName + ": line " + std::to_string(line) + ": invalid JSON: " + e.what();
         return nullptr;
+    } catch (const nlohmann::json::exception& e) {  // a number out of range
+        *error = displayName + ": invalid JSON: " + e.what();
+        return nullptr;
     }
 }
 }  // namespace

@@ -444,7 +444,7 @@ std::shared_ptr<PrefabAsset> Prefab::LoadFile(const std::string& path, std::stri
     ss << in.rdbuf();
     try {
         return FromJson(path, json::parse(ss.str()));
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // syntax, or a number out of range
         *error = path + ": invalid JSON: " + e.what();
         return nullptr;
     }

@@ -32,6 +32,7 @@ TEST(ScriptedInputJson, MalformedScriptsGiveOneLineNamingTheField) {
     const std::string ok = R"({"frame":1,"phase":"Began","x":1,"y":2})";
     const Case cases[] = {
         {"{", "s.json: not valid JSON: "},
+        {R"({"format":1,"screen":[10,10],"events":[{"frame":1,"x":1e999}]})", "s.json: not valid JSON: "},
         {"[]", "s.json: expected a JSON object"},
         {R"({"screen":[10,10],"events":[]})", "s.json: format: missing"},
         {R"({"format":2,"screen":[10,10],"events":[]})", "s.json: format: expected 1, got 2"},
