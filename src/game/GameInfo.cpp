@@ -1,7 +1,0 @@
-#include "game/GameInfo.h"
-
-namespace carom {
-
-const char* GameName() { return "Carom"; }
-
-}  // namespace carom

@@ -1,7 +1,0 @@
-#pragma once
-
-namespace carom {
-
-const char* GameName();
-
-}  // namespace carom
