@@ -76,6 +76,21 @@ void Mesh::RecalculateNormals() {
     SetNormals(std::move(n));
 }
 
+namespace {
+// A finished factory mesh: its name, its arrays and bounds.
+std::shared_ptr<Mesh> Built(const char* name, std::vector<Vector3> v, std::vector<Vector3> n, std::vector<Vector2> uv,
+                            std::vector<uint32_t> t) {
+    auto m = std::make_shared<Mesh>();
+    m->SetName(name);
+    m->SetVertices(std::move(v));
+    m->SetNormals(std::move(n));
+    m->SetUv(std::move(uv));
+    m->SetTriangles(std::move(t));
+    m->RecalculateBounds();
+    return m;
+}
+}  // namespace
+
 std::shared_ptr<Mesh> Mesh::CreateBox(Vector3 size) {
     Vector3 h = size * 0.5f;
     std::vector<Vector3> v, n;
@@ -98,14 +113,7 @@ std::shared_ptr<Mesh> Mesh::CreateBox(Vector3 size) {
         for (int i = 0; i < 4; ++i) n.push_back(f.normal);
         AddQuad(t, base, base + 1, base + 2, base + 3);
     }
-    auto m = std::make_shared<Mesh>();
-    m->SetName("box");
-    m->SetVertices(std::move(v));
-    m->SetNormals(std::move(n));
-    m->SetUv(std::move(uv));
-    m->SetTriangles(std::move(t));
-    m->RecalculateBounds();
-    return m;
+    return Built("box", std::move(v), std::move(n), std::move(uv), std::move(t));
 }
 
 std::shared_ptr<Mesh> Mesh::CreateSphere(float radius, int segments, int rings) {
@@ -133,14 +141,7 @@ std::shared_ptr<Mesh> Mesh::CreateSphere(float radius, int segments, int rings) 
             if (r != 0) t.insert(t.end(), {a, a + 1, b});
             if (r != rings - 1) t.insert(t.end(), {a + 1, b + 1, b});
         }
-    auto m = std::make_shared<Mesh>();
-    m->SetName("sphere");
-    m->SetVertices(std::move(v));
-    m->SetNormals(std::move(n));
-    m->SetUv(std::move(uv));
-    m->SetTriangles(std::move(t));
-    m->RecalculateBounds();
-    return m;
+    return Built("sphere", std::move(v), std::move(n), std::move(uv), std::move(t));
 }
 
 std::shared_ptr<Mesh> Mesh::CreateCylinder(float radius, float height, int segments) {
@@ -186,14 +187,7 @@ std::shared_ptr<Mesh> Mesh::CreateCylinder(float radius, float height, int segme
             else t.insert(t.end(), {centre, a, a + 1});
         }
     }
-    auto m = std::make_shared<Mesh>();
-    m->SetName("cylinder");
-    m->SetVertices(std::move(v));
-    m->SetNormals(std::move(n));
-    m->SetUv(std::move(uv));
-    m->SetTriangles(std::move(t));
-    m->RecalculateBounds();
-    return m;
+    return Built("cylinder", std::move(v), std::move(n), std::move(uv), std::move(t));
 }
 
 std::shared_ptr<Mesh> Mesh::CreateTorus(float ringRadius, float tubeRadius, int segments, int sides) {
@@ -220,14 +214,7 @@ std::shared_ptr<Mesh> Mesh::CreateTorus(float ringRadius, float tubeRadius, int 
             uint32_t b = a + stride;
             AddQuad(t, a, a + 1, b + 1, b);
         }
-    auto m = std::make_shared<Mesh>();
-    m->SetName("torus");
-    m->SetVertices(std::move(v));
-    m->SetNormals(std::move(n));
-    m->SetUv(std::move(uv));
-    m->SetTriangles(std::move(t));
-    m->RecalculateBounds();
-    return m;
+    return Built("torus", std::move(v), std::move(n), std::move(uv), std::move(t));
 }
 
 std::shared_ptr<Mesh> Mesh::CreatePlane(float width, float depth, int subdivisions) {
@@ -249,14 +236,7 @@ std::shared_ptr<Mesh> Mesh::CreatePlane(float width, float depth, int subdivisio
             uint32_t a = static_cast<uint32_t>(iz) * stride + static_cast<uint32_t>(ix);
             AddQuad(t, a, a + stride, a + stride + 1, a + 1);
         }
-    auto m = std::make_shared<Mesh>();
-    m->SetName("plane");
-    m->SetVertices(std::move(v));
-    m->SetNormals(std::move(n));
-    m->SetUv(std::move(uv));
-    m->SetTriangles(std::move(t));
-    m->RecalculateBounds();
-    return m;
+    return Built("plane", std::move(v), std::move(n), std::move(uv), std::move(t));
 }
 
 std::shared_ptr<Mesh> Mesh::CreateQuad(float width, float height) {
