@@ -5,6 +5,7 @@
 
 #include "ball/ControlPlayer.h"
 #include "ball/FightCamera.h"
+#include "economy/SkinManager.h"
 #include "effects/GradientByMat.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/Const.h"
@@ -110,7 +111,9 @@ void LevelManager::LoadLevel(bool immediately) {
 }
 
 void LevelManager::StartLevel(float timer) {
-    // The skin offer (the first start of a run never offers) comes with the skin shop.
+    // The in-game skin offer, at the first sub-level of every third group; never at the first
+    // start of a run.
+    if (showADSkin && CurLevel().SecID == 1 && CurLevel().FirID % 3 == 0) SkinManager::Instance().CheckShowADSkinView();
     showADSkin = true;
     _player->SetLife(IsDiamondLevel(CurLevel()) ? 1 : ConfigManger::Instance().GameParam()->PlayerDefaultLife);
     _lvStartDiamond = 0;

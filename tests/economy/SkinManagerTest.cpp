@@ -175,3 +175,21 @@ TEST(SkinModels, RebuiltOnlyOnChangeAndMissingOnesReplaced) {
     EXPECT_TRUE(log.Contains("Prefabs/Skin/Ball_NotShipped"));
     EXPECT_EQ(g.Models("SKin"), std::vector<std::string>{"Ball_Classic"});
 }
+
+// Level starts offer an advertisement skin at sub-level 1 of every third group, never at the
+// first start of a run.
+TEST(SkinOffer, AtTheFirstSubLevelOfEveryThirdGroup) {
+    SkinGame g;
+    g.game.StartUp();
+    auto offers = [&](auto&& act) {
+        LogCapture log;
+        act();
+        g.game.Frames(2);
+        return std::count_if(log.lines.begin(), log.lines.end(),
+                             [](const LogCapture::Line& l) { return l.text.find("SkinViewUI") != std::string::npos; });
+    };
+    ASSERT_EQ(g.game.levelManager->CurLevel(), (GameLogic::LevelID{0, 1}));
+    EXPECT_EQ(offers([&] { g.game.levelManager->StartLevel(-2.0f); }), 0) << "the first start of a run";
+    EXPECT_EQ(offers([&] { g.game.levelManager->RestartLevel(); }), 1) << "0-1 again";
+    EXPECT_EQ(offers([&] { g.game.levelManager->SkipLevel(); }), 0) << "0-2";
+}

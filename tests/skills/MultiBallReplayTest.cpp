@@ -1,9 +1,10 @@
-// A multi-ball shot in a headless game from the real scene, on a fixture level: a row of targets
-// with a gap, one more behind it. The straight shot's ball goes through the gap; the fan's clones
-// spread over the row. Replayed with the same seed it ends in the same state.
+// A multi-ball shot in a headless game from the real scene, on a fixture level: two rows of
+// targets across the table, too close for a ball to pass, so the straight shot's ball and the
+// fan's clones each meet targets whatever the spread. Replayed with the same seed it ends in the
+// same state; another seed spreads the fan differently.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 #include <string>
 
 #include "ball/ClonePlayer.h"
@@ -20,14 +21,14 @@
 
 namespace {
 
-// Remembers what first touched its target: the player's ball or a clone.
-class FirstHitBy : public engine::Behaviour {
+// Remembers whether the player's ball and whether a clone touched its target.
+class HitBy : public engine::Behaviour {
 public:
-    std::string by;
+    bool ball = false, clone = false;
     void OnCollisionEnter(const engine::Collision& c) override {
-        if (!by.empty() || !c.gameObject || !c.gameObject->CompareTag("Player")) return;
-        if (c.gameObject->GetComponent<GameLogic::ControlPlayer>()) by = "ball";
-        else if (c.gameObject->GetComponent<GameLogic::ClonePlayer>()) by = "clone";
+        if (!c.gameObject || !c.gameObject->CompareTag("Player")) return;
+        ball = ball || c.gameObject->GetComponent<GameLogic::ControlPlayer>();
+        clone = clone || c.gameObject->GetComponent<GameLogic::ClonePlayer>();
     }
 };
 
@@ -44,8 +45,8 @@ Outcome PlayFan(uint32_t seed) {
     auto* lm = session.Levels();
     if (!lm) return out;
     session.RunUntil([&] { return session.Driver().BallReady(); }, 120);
-    std::vector<FirstHitBy*> observers;
-    for (auto& t : lm->LevelTargets) observers.push_back(t->GetGameObject()->AddComponent<FirstHitBy>());
+    std::vector<HitBy*> observers;
+    for (auto& t : lm->LevelTargets) observers.push_back(t->GetGameObject()->AddComponent<HitBy>());
 
     auto* skills = GameLogic::SkillManager::Instance();
     EXPECT_TRUE(skills->IsEnergyFull()) << "the first launch gives a full bar";
@@ -57,8 +58,8 @@ Outcome PlayFan(uint32_t seed) {
     for (int i = 0; i < 150; ++i) session.Frame();
     out.clones = skills->SkillObjs().size();
     for (auto* o : observers) {
-        out.hitByBall += o->by == "ball";
-        out.hitByClone += o->by == "clone";
+        out.hitByBall += o->ball;
+        out.hitByClone += o->clone;
     }
     out.targetsHit = lm->HitTargetCount();
     out.hash = session.StateHash();
@@ -76,7 +77,7 @@ TEST(MultiBallReplay, ClonesAndTheBallKnockTargetsAndReplayIdentically) {
     EXPECT_EQ(first.clones, static_cast<size_t>(ConfigManger::Instance().GameParam()->SkillSpawnBallCount - 1));
     EXPECT_GE(first.hitByClone, 1) << "no clone knocked a target";
     EXPECT_GE(first.hitByBall, 1) << "the player's ball knocked no target";
-    EXPECT_GE(first.targetsHit, first.hitByBall + first.hitByClone);
+    EXPECT_GE(first.targetsHit, std::max(first.hitByBall, first.hitByClone));
     Outcome second = PlayFan(11);
     EXPECT_EQ(first.hash, second.hash) << "the same fan ended differently";
     EXPECT_EQ(first.targetsHit, second.targetsHit);
