@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ads/AdController.h"
+#include "ads/GameAnalyticMgr.h"
 #include "ball/ControlPlayer.h"
 #include "ball/FightCamera.h"
 #include "economy/SkinManager.h"
@@ -115,6 +117,8 @@ void LevelManager::StartLevel(float timer) {
     // start of a run.
     if (showADSkin && CurLevel().SecID == 1 && CurLevel().FirID % 3 == 0) SkinManager::Instance().CheckShowADSkinView();
     showADSkin = true;
+    if (AdController* ads = AdController::Instance()) ads->CheckShowInterstitialAD();
+    GameAnalyticMgr::LevelStart(CurLvSourceID());
     _player->SetLife(IsDiamondLevel(CurLevel()) ? 1 : ConfigManger::Instance().GameParam()->PlayerDefaultLife);
     _lvStartDiamond = 0;
     if (timer > 0.0f) {
@@ -203,6 +207,8 @@ engine::Routine LevelManager::DelayCompleteToNext() {
 void LevelManager::LevelSucceed(float timer) {
     if (CurLevel().SecID == 5) LevelPreLoadHandler::Instance()->ClearCurLvObj(CurLevel().FirID);
     SetLevelState(ELevelState::Succeed);
+    GameAnalyticMgr::TotalLevelFinish(CurLevel());
+    GameAnalyticMgr::LevelFinish(CurLvSourceID());
     OnLevelCompleted.Invoke(CurLevel());
     StartInstantiateNext(timer);
 }
@@ -232,6 +238,7 @@ void LevelManager::LevelFailed() {
         Game::Instance()->WinStage(_lvStartDiamond);
         return;
     }
+    GameAnalyticMgr::LevelFail(CurLvSourceID());
     SetLevelState(ELevelState::Fail);
     Game::Instance()->GameOver();
     OnLevelFailed.Invoke(CurLevel());
@@ -264,6 +271,7 @@ void LevelManager::SkipLevel() {
 }
 
 void LevelManager::RestartLevel() {
+    GameAnalyticMgr::LevelRetry(CurLvSourceID());
     DestroyLevelRoot(true);
     _curLevel = {CurLevel().FirID, 1};
     LoadLevel(true);
