@@ -15,6 +15,7 @@
 #include "screens/UIBase.h"
 #include "screens/UIManager.h"
 #include "skills/LineStateManager.h"
+#include "ads/AdsFixture.h"
 #include "support/GameFixture.h"
 #include "support/LogCapture.h"
 
@@ -27,7 +28,9 @@ namespace {
 // HUD does. `seconds` is stored as the countdown left by an earlier launch.
 class LineGame {
 public:
-    explicit LineGame(std::optional<std::string> storedSeconds = std::nullopt, bool freeUseTaken = false) {
+    explicit LineGame(std::optional<std::string> storedSeconds = std::nullopt, bool freeUseTaken = false,
+                      bool withAds = false)
+        : ads(nullptr, withAds), game(ads.game) {
         if (storedSeconds) game.Store().SetString(LineStateManager::key_RemainTimer, *storedSeconds);
         if (freeUseTaken) game.Store().SetInt(LineStateManager::key_LineStateManagerNewUser, 1);
         auto* root = game.scene.CreateObject("UI");
@@ -46,6 +49,7 @@ public:
         img = label->AddComponent<engine::ui::Image>();
         root->SetActive(true);
 
+        if (withAds) ads.StartAds();
         game.StartUp();
         line = LineStateManager::Instance();
         line->OnAvailableChange += [this] { ++availableEvents; };
@@ -57,7 +61,8 @@ public:
     }
     bool LongLine() const { return GameLogic::DrawLineMgr::Instance()->lineLength == GameLogic::DrawLineMgr::LongLength; }
 
-    GameFixture game;
+    AdsFixture ads;
+    GameFixture& game;
     UIManager* ui = nullptr;
     LineStateManager* line = nullptr;
     engine::ui::Text* txt = nullptr;
@@ -179,5 +184,28 @@ TEST(LinePowerUp, BadStoredCountdownsAreRepairedWithAWarning) {
         EXPECT_EQ(g.line->IsAvailable, c.seconds > 0);
         if (c.seconds > 0) EXPECT_EQ(g.line->CountTimer(), c.seconds - 1);
         else EXPECT_EQ(g.game.Store().GetInt(LineStateManager::key_RemainTimer, -1), 0);
+    }
+}
+
+// A later rental pays with a rewarded advertisement: watched to the end, the line comes on one
+// frame after the close and the gain is reported; closed early, nothing.
+TEST(LinePowerUp, ALaterRentalIsPaidByAWatchedAdvertisement) {
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "closed early");
+        LineGame g(std::nullopt, true, true);
+        g.ads.WaitLoaded();
+        g.line->ClickSeeAD();
+        ASSERT_EQ(g.ads.sdk->Overlay(), engine::PublisherSdk::EOverlay::Rewarded);
+        EXPECT_TRUE(g.ads.HasEvent("ads_RVbutton_click"));
+        if (watched) g.ads.sdk->SkipToEnd();
+        g.ads.sdk->Close();
+        EXPECT_FALSE(g.line->IsAvailable) << "never inside the advertisement's callback";
+        g.game.Frames(2);
+        EXPECT_EQ(g.line->IsAvailable, watched);
+        EXPECT_EQ(g.ads.HasEvent("skill_obtain"), watched);
+        if (watched) {
+            EXPECT_EQ(g.availableEvents, 1);
+            EXPECT_EQ(g.line->CountTimer(), 59);
+        }
     }
 }
