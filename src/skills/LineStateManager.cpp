@@ -40,8 +40,8 @@ void LineStateManager::OnDestroy() {
 
 void LineStateManager::Unsubscribe() {
     if (!_subscribed) return;
-    if (LevelManager* lm = LevelManager::Instance())
-        lm->OnLevelStateChange -= {this, &LineStateManager::OnLevelStateChange};
+    // Through the handle kept at subscription: a lookup here could create a service mid-teardown.
+    if (LevelManager* lm = _levelManager.Get()) lm->OnLevelStateChange -= {this, &LineStateManager::OnLevelStateChange};
     _subscribed = false;
 }
 
@@ -52,7 +52,8 @@ void LineStateManager::Initialize() {
     _countTimerMax = ConfigManger::Instance().GameParam()->GMLineTime;
     NewUse = Store() ? Store()->GetInt(key_LineStateManagerNewUser, 0) == 0 : true;
     LoadCountDownTimer();
-    if (LevelManager* lm = LevelManager::Instance()) {
+    _levelManager = LevelManager::Instance();
+    if (LevelManager* lm = _levelManager.Get()) {
         lm->OnLevelStateChange += {this, &LineStateManager::OnLevelStateChange};
         _subscribed = true;
     }
