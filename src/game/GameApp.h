@@ -11,6 +11,7 @@ namespace carom {
 // The game's command line on top of the engine's flags:
 //   carom [engine flags] [--level G-S] [--save-dir DIR] [--autoplay [--levels N]]
 //   carom level check [FILE|DIR...]
+//   carom skins check | skins sheet OUT.png
 //   carom prefs get KEY | prefs delete KEY
 struct GameOptions {
     engine::AppOptions app;

@@ -165,14 +165,16 @@ FROST_DOTS = fibonacci_points(34, 0.3)
 
 
 def frost(d):
-    base = mix(hexc("#8FD3F4"), hexc("#DDF3FF"), smooth(-0.6, 0.9, d[1]))
-    base = mix(base, hexc("#F4FBFF"), 0.35 * smooth(0.55, 0.8, fbm(d[0] * 7, d[1] * 7, d[2] * 7, 3, 21)))
+    base = mix(hexc("#3E9FDD"), hexc("#8CD2F5"), smooth(-0.8, 0.8, d[1]))
+    base = mix(base, hexc("#D4F0FF"), 0.4 * smooth(0.55, 0.8, fbm(d[0] * 7, d[1] * 7, d[2] * 7, 3, 21)))
     a, _, i = nearest_two(d, FROST_DOTS)
     ang = math.sqrt(2 * a)  # ~ angle to the dot centre
     r = 0.13 if i % 3 else 0.085
     dot_fill = 1 - smooth(r - 0.012, r + 0.006, ang)
-    ring = (1 - smooth(0.006, 0.018, abs(ang - r - 0.035))) * 0.6
-    return mix(mix(base, hexc("#FFFFFF"), ring), hexc("#FFFFFF"), dot_fill)
+    ring = (1 - smooth(0.006, 0.018, abs(ang - r - 0.035))) * 0.7
+    outline = (1 - smooth(0.004, 0.014, abs(ang - r - 0.004))) * 0.5
+    c = mix(mix(base, hexc("#FFFFFF"), ring), hexc("#FFFFFF"), dot_fill)
+    return mix(c, hexc("#1D5F9A"), outline)
 
 
 def jade(d):
@@ -308,17 +310,17 @@ def _stars(u, v, count, seed, size):
 
 
 def t_spark(u, v):
-    s = _stars(u, v, 38, 71, 0.16)
-    core = soft_band(v, 0.16 * (1 - u)) * 0.8
-    c = mix(hexc("#FFB020"), hexc("#FFFBE0"), max(s, core))
-    return c + (max(s, core * 0.9),)
+    s = _stars(u, v, 46, 71, 0.34)
+    core = soft_band(v, 0.22 * (1 - 0.8 * u))
+    c = mix(hexc("#F06A00"), hexc("#FFF3B0"), max(s, core * 0.7) ** 1.5)
+    return c + (max(s, core * 0.85),)
 
 
 def t_smoke(u, v):
     n = fbm(u * 9, v * 3, 0.5, 4, 81)
     shape = soft_band(v, 0.28 + 0.22 * u + 0.12 * (n - 0.5))
-    a = shape * smooth(0.25, 0.75, n + 0.25 * (1 - u))
-    c = mix(hexc("#9A9AA6"), hexc("#F2F2F6"), n)
+    a = shape * smooth(0.2, 0.6, n + 0.3 * (1 - u))
+    c = mix(hexc("#5E5E6C"), hexc("#E6E6EE"), smooth(0.3, 0.8, n))
     return c + (a,)
 
 
@@ -339,12 +341,12 @@ def t_bubble(u, v):
         r = 0.09 + 0.12 * _hash(i, 3, 3, 101)
         du, dv = (u - cu) * 4.0, v - cv
         dist = math.hypot(du, dv)
-        rim = 1 - smooth(0.0, 0.035, abs(dist - r))
-        fill = (1 - smooth(r - 0.02, r, dist)) * 0.18
+        rim = 1 - smooth(0.02, 0.05, abs(dist - r))
+        fill = (1 - smooth(r - 0.02, r, dist)) * 0.3
         hl = 1 - smooth(0.0, r * 0.28, math.hypot(du + r * 0.4, dv + r * 0.4))
-        a = max(rim * 0.9, fill, hl)
+        a = max(rim, fill, hl)
         if a > best_a:
-            best_a, best_c = a, mix(hexc("#8FE8FF"), hexc("#FFFFFF"), max(hl, rim * 0.4))
+            best_a, best_c = a, mix(hexc("#1A9FE0"), hexc("#FFFFFF"), max(hl, rim * 0.2))
     return best_c + (best_a,)
 
 
@@ -384,9 +386,9 @@ def t_star(u, v):
         x, y = du * math.cos(ang) - dv * math.sin(ang), du * math.sin(ang) + dv * math.cos(ang)
         d = _star5(x, y, r)
         best = max(best, 1 - smooth(-0.01, 0.01, d))
-        glow = max(glow, (1 - smooth(0.0, 0.12, d)) * 0.45)
-    band = soft_band(v, 0.12) * 0.35 * (1 - u)
-    c = mix(hexc("#FFD23F"), hexc("#FFFCEB"), best * 0.6)
+        glow = max(glow, (1 - smooth(0.0, 0.12, d)) * 0.5)
+    band = soft_band(v, 0.14) * 0.7 * (1 - 0.6 * u)
+    c = mix(hexc("#F07800"), hexc("#FFE45C"), best)
     return c + (max(best, glow, band),)
 
 
@@ -404,10 +406,10 @@ def _bolt(u, seed, amp):
 def t_lightning(u, v):
     main = abs(v - _bolt(u, 121, 0.55))
     branch = abs(v - _bolt(u * 1.7 + 0.3, 127, 0.8)) if 0.15 < u < 0.8 else 1.0
-    core = max(1 - smooth(0.0, 0.03, main), (1 - smooth(0.0, 0.02, branch)) * 0.8)
-    glow = max(1 - smooth(0.0, 0.18, main), (1 - smooth(0.0, 0.12, branch)) * 0.7) * 0.6
-    c = mix(hexc("#7A5CFF"), hexc("#F4FBFF"), core)
-    c = mix(c, hexc("#46D9FF"), (1 - core) * 0.6)
+    core = max(1 - smooth(0.03, 0.08, main), (1 - smooth(0.015, 0.05, branch)) * 0.9)
+    glow = max(1 - smooth(0.0, 0.28, main), (1 - smooth(0.0, 0.16, branch)) * 0.75) * 0.85
+    c = mix(hexc("#5B3CFF"), hexc("#F4FBFF"), core)
+    c = mix(c, hexc("#2FB8FF"), (1 - core) * 0.5)
     return c + (max(core, glow),)
 
 
@@ -422,7 +424,7 @@ def t_rainbow(u, v):
 
 # name -> (pattern, trail settings). Colours are vertex colours along the trail (start at the ball).
 TAILS = {
-    "Tail_Plain": (t_plain, dict(time=0.35, start=0.7, end=0.0, c0=[1, 1, 1, 0.6], c1=[1, 1, 1, 0])),
+    "Tail_Plain": (t_plain, dict(time=0.35, start=0.7, end=0.0, c0=[1, 1, 1, 0.7], c1=[1, 1, 1, 0])),
     "Tail_Comet": (t_comet, dict(time=0.5, start=0.95, end=0.05, c0=[0.85, 0.95, 1, 1], c1=[0.3, 0.5, 1, 0])),
     "Tail_Spark": (t_spark, dict(time=0.6, start=1.2, end=0.5, c0=[1, 1, 1, 1], c1=[1, 0.55, 0.15, 0])),
     "Tail_Smoke": (t_smoke, dict(time=0.7, start=0.55, end=1.5, c0=[1, 1, 1, 0.8], c1=[0.8, 0.8, 0.85, 0])),
@@ -539,7 +541,7 @@ def rot_y(d, a):
     return (x * math.cos(a) + z * math.sin(a), y, -x * math.sin(a) + z * math.cos(a))
 
 
-def shade_ball(pattern, look, n, view=(0, 0, 1), tilt=0.45, turn=0.6):
+def shade_ball(pattern, look, n, view=(0, 0, 1), tilt=-0.45, turn=0.6):
     """Lit colour of the ball at view-space normal n, as the Lit shader computes it."""
     d = rot_y(rot_x(n, tilt), turn)
     base = pattern(d)
@@ -696,10 +698,10 @@ def tail_outputs(name, pattern, settings):
 def tail_icon(icon, grid, settings):
     """The trail swept along an arc behind a white ball at the upper right."""
     size = ICON
-    cx, cy, R = size * 0.6, size * 1.0, size * 0.7  # arc centre below the icon
-    a_head, a_tail = math.radians(-75), math.radians(-152)  # y down: angles measured in screen space
+    cx, cy, R = size * 0.58, size * 1.07, size * 0.78  # arc centre below the icon
+    a_head, a_tail = math.radians(-72), math.radians(-158)  # y down: angles measured in screen space
     head = (cx + R * math.cos(a_head), cy + R * math.sin(a_head))
-    ball_r = size * 0.135
+    ball_r = size * 0.15
     scale = ball_r / 0.5  # pixels per world unit: the trail is as wide as in game
     classic_look = BALLS["Ball_Classic"][1]
     rows = []
