@@ -687,7 +687,7 @@ def tail_outputs(name, pattern, settings):
     write_json(f"Prefabs/Show/{name}.json", {
         "format": 1,
         "root": {"name": name, "children": [
-            {"name": "Ball", "components": [
+            {"name": "Ball", "position": [r4(c) for c in show_path()[0]], "components": [
                 {"type": "MeshRenderer", "mesh": "Meshes/SkinSphere", "material": "Materials/Skin/Ball_Classic"}]},
             {"name": "Trail", "components": [
                 {"type": "MeshRenderer", "mesh": f"Meshes/Show/{name}", "material": f"Materials/Skin/{name}_Show",
