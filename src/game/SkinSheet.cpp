@@ -31,19 +31,21 @@ constexpr float ColumnSpacing = 4.0f;
 constexpr float RowSpacing = 4.6f;
 constexpr float BallScale = 1.6f;
 constexpr float CarrierRadius = 1.0f;
+constexpr float ShowScale = 0.8f;  // the tail show models, as the preview stage shows them
 constexpr float CarrierSpeed = 9.0f;  // units per second: a trail shows its length at a brisk roll
 
 constexpr float CameraPitch = 55.0f;  // degrees below the horizon
 constexpr float CameraHeight = 30.0f;
 constexpr float CameraBack = -21.0f;
-constexpr float OrthographicSize = 8.6f;
+constexpr float CameraSide = -1.2f;  // centres the grid with its section titles
+constexpr float OrthographicSize = 12.2f;
 constexpr float BallHeight = 0.35f;
 constexpr float TailShift = 0.45f;  // tail cells sit a little up the sheet, clear of their labels
 
 // World centre of cell `index` counted from row `firstRow` (0 = the top row).
 std::pair<float, float> CellPosition(size_t index, int firstRow) {
     float x = (static_cast<float>(index % 5) - 2.0f) * ColumnSpacing;
-    float z = (1.5f - static_cast<float>(firstRow + static_cast<int>(index / 5))) * RowSpacing + 0.2f;
+    float z = (2.5f - static_cast<float>(firstRow + static_cast<int>(index / 5))) * RowSpacing + 0.2f;
     return {x, z};
 }
 
@@ -52,7 +54,7 @@ std::pair<int, int> ToPixel(float x, float y, float z) {
     const float ppu = static_cast<float>(SkinSheet::Height) * 0.5f / OrthographicSize;
     const float pitch = CameraPitch * 3.14159265f / 180.0f;
     const float up = (y - CameraHeight) * std::cos(pitch) + (z - CameraBack) * std::sin(pitch);
-    return {static_cast<int>(std::lround(SkinSheet::Width * 0.5f + x * ppu)),
+    return {static_cast<int>(std::lround(SkinSheet::Width * 0.5f + (x - CameraSide) * ppu)),
             static_cast<int>(std::lround(SkinSheet::Height * 0.5f - up * ppu))};
 }
 
@@ -62,6 +64,15 @@ json Label(const Assets::Config::SkinDataBase& rec, float x, float z) {
     return {{"name", "Label " + rec.SourceName},
             {"position", {x, 0.0f, z - 1.75f}},
             {"components", {{{"type", "TextMesh"}, {"text", text}, {"color", "#FFFFFF"}, {"characterSize", 0.42f},
+                             {"anchor", "MiddleCenter"}, {"billboard", true}}}}};
+}
+
+// A section title in the left margin, level with the middle of its two rows.
+json Title(const std::string& text, int firstRow) {
+    const float z = CellPosition(0, firstRow).second - RowSpacing * 0.5f;
+    return {{"name", "Title " + text},
+            {"position", {-2.5f * ColumnSpacing - 1.4f, 0.0f, z}},
+            {"components", {{{"type", "TextMesh"}, {"text", text}, {"color", "#E8FFF4"}, {"characterSize", 0.5f},
                              {"anchor", "MiddleCenter"}, {"billboard", true}}}}};
 }
 
@@ -80,6 +91,11 @@ std::pair<int, int> SkinSheet::BallCellPixel(size_t index) {
 
 std::pair<int, int> SkinSheet::TailCellPixel(size_t index) {
     auto [x, z] = CellPosition(index, 2);
+    return ToPixel(x, 0.0f, z + TailShift);
+}
+
+std::pair<int, int> SkinSheet::ShowCellPixel(size_t index) {
+    auto [x, z] = CellPosition(index, 4);
     return ToPixel(x, 0.0f, z + TailShift);
 }
 
@@ -114,13 +130,24 @@ bool SkinSheet::Build(std::string* error) {
         cells.push_back({{"name", "Tail " + tails[i]->SourceName}, {"position", {x, 0.0f, z + TailShift}}, {"children", {carrier}}});
         cells.push_back(Label(*tails[i], x, z));
     }
+    for (size_t i = 0; i < tails.size(); ++i) {
+        auto [x, z] = cellPosition(i, 4);
+        json turner = {{"name", "Turner"},
+                       {"scale", {ShowScale, ShowScale, ShowScale}},
+                       {"children", {{{"name", tails[i]->SourceName}, {"prefab", "Prefabs/Show/" + tails[i]->SourceName}}}}};
+        cells.push_back({{"name", "Show " + tails[i]->SourceName}, {"position", {x, 0.0f, z + TailShift}}, {"children", {turner}}});
+        cells.push_back(Label(*tails[i], x, z));
+    }
+    cells.push_back(Title("Balls", 0));
+    cells.push_back(Title("Trails", 2));
+    cells.push_back(Title("Previews", 4));
     json doc = {
         {"format", 1},
         {"root",
          {{"name", "SkinSheet"},
           {"children",
            {{{"name", "Camera"},
-             {"position", {0.0f, CameraHeight, CameraBack}},
+             {"position", {CameraSide, CameraHeight, CameraBack}},
              {"rotation", {CameraPitch, 0.0f, 0.0f}},
              {"components",
               {{{"type", "Camera"}, {"orthographic", true}, {"orthographicSize", OrthographicSize}, {"nearClipPlane", 1.0f},
@@ -130,7 +157,7 @@ bool SkinSheet::Build(std::string* error) {
              {"components", {{{"type", "Light"}, {"color", "#FFF6E8"}, {"intensity", 1.0f}, {"ambient", "#8C9BB0"}}}}},
             {{"name", "Table"},
              {"position", {0.0f, -0.55f, 0.0f}},
-             {"scale", {40.0f, 0.1f, 40.0f}},
+             {"scale", {60.0f, 0.1f, 60.0f}},
              {"components", {{{"type", "MeshRenderer"}, {"mesh", "box"}, {"shader", "Lit"}, {"color", "#3F957A"}}}}},
             {{"name", "Cells"}, {"children", cells}}}}}}};
     auto asset = engine::Prefab::FromJson("SkinSheet", std::move(doc));
@@ -145,6 +172,8 @@ bool SkinSheet::Build(std::string* error) {
         if (cell->ChildCount() == 0) continue;  // a label
         if (engine::Transform* carrier = cell->Find("Carrier"))
             _carriers.emplace_back(carrier->GetGameObject());
+        else if (engine::Transform* turner = cell->Find("Turner"))
+            _turners.emplace_back(turner->GetGameObject());
         else
             _spinners.emplace_back(cell->GetChild(0)->GetGameObject());
     }
@@ -162,6 +191,12 @@ void SkinSheet::Animate(double dt) {
         float yaw = 35.0f * t + 36.0f * static_cast<float>(i);
         o->GetTransform()->SetLocalRotation(engine::Quaternion::Euler({25.0f, 0.0f, 0.0f}) *
                                             engine::Quaternion::Euler({0.0f, yaw, 0.0f}));
+    }
+    for (size_t i = 0; i < _turners.size(); ++i) {
+        engine::SceneObject* o = _turners[i].Get();
+        if (!o) continue;
+        // Turning slowly about the vertical, as on the preview stage.
+        o->GetTransform()->SetLocalRotation(engine::Quaternion::Euler({0.0f, 20.0f * t - 25.0f * static_cast<float>(i % 3), 0.0f}));
     }
     const float omega = CarrierSpeed / CarrierRadius;
     for (size_t i = 0; i < _carriers.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include "game/SkinChecker.h"
 #include "platform/resources/Resources.h"
+#include "support/RunProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -101,4 +102,25 @@ TEST_F(SkinContentTest, UnreadableTableIsOneLineNamingTheFile) {
     EXPECT_FALSE(carom::SkinChecker::Check(problems));
     ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
     EXPECT_EQ(problems[0].rfind("data/Config/BallSkin.csv: ", 0), 0u) << problems[0];
+}
+
+// The command: exit 0 on the shipped data, 1 with the problem lines on a broken data root, 2 on a
+// bad subcommand.
+TEST_F(SkinContentTest, SkinsCheckCommandExitsByResult) {
+    std::string bin = CAROM_BINARY_PATH;
+    auto ok = RunProcess(bin + " skins check");
+    EXPECT_EQ(ok.code, 0) << ok.out;
+    EXPECT_NE(ok.out.find("0 problem(s)"), std::string::npos) << ok.out;
+
+    fs::create_directories(root / "Settings");  // the layer table every run loads
+    fs::copy(fs::path(CAROM_SOURCE_DATA_DIR) / "Settings", root / "Settings", fs::copy_options::recursive);
+    Write(root / "Config/BallSkin.csv", "ID,Icon,SourceName,mType,Priority\n1,none,Ball_None,1,10\n");
+    Write(root / "Config/TailSkin.csv", "ID,Icon,SourceName,mType,Priority\n");
+    auto bad = RunProcess(bin + " --data " + root.string() + " skins check");
+    EXPECT_EQ(bad.code, 1) << bad.out;
+    EXPECT_NE(bad.out.find("data/Config/BallSkin.csv: ID 1: SourceName: Prefabs/Skin/Ball_None not found"), std::string::npos)
+        << bad.out;
+    EXPECT_NE(bad.out.find("data/Config/BallSkin.csv: ID 1: Icon: Image/Icon/none not found"), std::string::npos) << bad.out;
+
+    EXPECT_EQ(RunProcess(bin + " skins bogus 2>/dev/null").code, 2);
 }

@@ -41,7 +41,8 @@ Rgb Mean(const testsupport::Image& img, int x, int y, int h) {
 }  // namespace
 
 // `carom skins sheet` renders all twenty skins in a window and writes build/artifacts/skins.png:
-// every ball skin is drawn and no two look alike, every tail cell shows a trail.
+// every ball skin is drawn and no two look alike, every tail cell shows a trail, every show model
+// a streak.
 TEST(SkinSheetGui, RendersEveryBallDistinctAndEveryTrail) {
     testsupport::Xvfb display;
     if (!display.Ok()) GTEST_SKIP() << display.Error();
@@ -67,17 +68,20 @@ TEST(SkinSheetGui, RendersEveryBallDistinctAndEveryTrail) {
         for (size_t j = i + 1; j < balls.size(); ++j)
             EXPECT_GT(Distance(balls[i], balls[j]), 0.06) << "ball skins " << i + 1 << " and " << j + 1 << " look alike";
 
-    // A trail: pixels in the tail's circle that are neither the table nor the white ball head.
+    // Marks of a trail: pixels around the cell that are neither the table nor the white ball.
     const int reach = static_cast<int>(carom::SkinSheet::PixelsPerUnit() * 1.5f);
-    for (size_t i = 0; i < 10; ++i) {
-        auto [cx, cy] = carom::SkinSheet::TailCellPixel(i);
-        int trail = 0;
-        for (int y = cy - reach; y <= cy + reach; ++y)
-            for (int x = cx - reach; x <= cx + reach; ++x) {
+    auto marks = [&](std::pair<int, int> centre) {
+        int n = 0;
+        for (int y = centre.second - reach; y <= centre.second + reach; ++y)
+            for (int x = centre.first - reach; x <= centre.first + reach; ++x) {
                 Rgb p = Pixel(img, x, y);
                 bool white = p.r > 0.8 && p.g > 0.8 && p.b > 0.8;
-                if (!white && Distance(p, table) > 0.08) ++trail;
+                if (!white && Distance(p, table) > 0.08) ++n;
             }
-        EXPECT_GT(trail, 1500) << "tail cell " << i << " shows no trail";
+        return n;
+    };
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_GT(marks(carom::SkinSheet::TailCellPixel(i)), 1500) << "tail cell " << i << " shows no trail";
+        EXPECT_GT(marks(carom::SkinSheet::ShowCellPixel(i)), 1000) << "show model " << i << " shows no streak";
     }
 }
