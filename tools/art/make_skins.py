@@ -422,13 +422,14 @@ def t_rainbow(u, v):
     return hexc(RAINBOW[i]) + (edge,)
 
 
-# name -> (pattern, trail settings). Colours are vertex colours along the trail (start at the ball).
+# name -> (pattern, trail settings). Colours are vertex colours along the trail (start at the ball);
+# widths run from start to end, or along "curve" (evenly spaced keys) where one is given.
 TAILS = {
     "Tail_Plain": (t_plain, dict(time=0.35, start=0.7, end=0.0, c0=[1, 1, 1, 0.7], c1=[1, 1, 1, 0])),
-    "Tail_Comet": (t_comet, dict(time=0.5, start=0.95, end=0.05, c0=[0.85, 0.95, 1, 1], c1=[0.3, 0.5, 1, 0])),
+    "Tail_Comet": (t_comet, dict(time=0.5, start=0.55, end=0.05, curve=[0.55, 1.0, 0.75, 0.45, 0.2, 0.05], c0=[0.85, 0.95, 1, 1], c1=[0.3, 0.5, 1, 0])),
     "Tail_Spark": (t_spark, dict(time=0.6, start=1.2, end=0.5, c0=[1, 1, 1, 1], c1=[1, 0.55, 0.15, 0])),
-    "Tail_Smoke": (t_smoke, dict(time=0.7, start=0.55, end=1.5, c0=[1, 1, 1, 0.8], c1=[0.8, 0.8, 0.85, 0])),
-    "Tail_Flame": (t_flame, dict(time=0.4, start=1.0, end=0.2, c0=[1, 1, 1, 1], c1=[1, 0.6, 0.4, 0])),
+    "Tail_Smoke": (t_smoke, dict(time=0.7, start=0.45, end=1.6, curve=[0.45, 0.9, 1.3, 1.55, 1.6], c0=[1, 1, 1, 0.8], c1=[0.8, 0.8, 0.85, 0])),
+    "Tail_Flame": (t_flame, dict(time=0.4, start=0.75, end=0.15, curve=[0.75, 1.15, 1.0, 0.7, 0.4, 0.15], c0=[1, 1, 1, 1], c1=[1, 0.6, 0.4, 0])),
     "Tail_Bubble": (t_bubble, dict(time=0.7, start=1.0, end=0.9, c0=[1, 1, 1, 1], c1=[0.8, 0.9, 1, 0])),
     "Tail_Ribbon": (t_ribbon, dict(time=0.55, start=0.9, end=0.6, c0=[1, 1, 1, 1], c1=[1, 1, 1, 0])),
     "Tail_Star": (t_star, dict(time=0.6, start=1.0, end=0.55, c0=[1, 1, 1, 1], c1=[1, 0.85, 0.5, 0])),
@@ -616,6 +617,16 @@ def sample(grid, u, v):
     return mix(a, b, ty)
 
 
+def width(settings, u):
+    """The trail's width at age u, as TrailRenderer computes it."""
+    curve = settings.get("curve")
+    if not curve:
+        return settings["start"] + (settings["end"] - settings["start"]) * u
+    x = clamp(u) * (len(curve) - 1)
+    i = min(int(x), len(curve) - 2)
+    return curve[i] + (curve[i + 1] - curve[i]) * (x - i)
+
+
 def fade(settings, u):
     return tuple(a + (b - a) * u for a, b in zip(settings["c0"], settings["c1"]))
 
@@ -658,7 +669,7 @@ def show_mesh(settings):
             o = pts[max(i - 1, 0)]
             t = normalize(tuple(b - a for a, b in zip(o, q)))
             side = (0.0, 1.0, 0.0) if strip == 0 else normalize((t[2], 0.0, -t[0]))
-            w = (settings["start"] + (settings["end"] - settings["start"]) * f) * 0.5
+            w = width(settings, f) * 0.5
             for sgn, v in ((-1, 0.0), (1, 1.0)):
                 verts.append([r4(p[k] + sgn * w * side[k]) for k in range(3)])
                 uv.append([r4(f), v])
@@ -677,12 +688,12 @@ def tail_outputs(name, pattern, settings):
     write_json(f"Materials/Skin/{name}.json", {"format": 1, "shader": "Line", "texture": f"Image/Skin/{name}"})
     write_json(f"Materials/Skin/{name}_Show.json",
                {"format": 1, "shader": "Line", "texture": f"Image/Skin/{name}_Show", "cull": "Off"})
-    write_json(f"Prefabs/Skin/{name}.json", {
-        "format": 1,
-        "root": {"name": name, "components": [{
-            "type": "TrailRenderer", "material": f"Materials/Skin/{name}", "time": settings["time"],
-            "startWidth": settings["start"], "endWidth": settings["end"], "startColor": settings["c0"],
-            "endColor": settings["c1"], "minVertexDistance": 0.1}]}})
+    trail = {"type": "TrailRenderer", "material": f"Materials/Skin/{name}", "time": settings["time"],
+             "startWidth": settings["start"], "endWidth": settings["end"]}
+    if settings.get("curve"):
+        trail["widthCurve"] = settings["curve"]
+    trail.update({"startColor": settings["c0"], "endColor": settings["c1"], "minVertexDistance": 0.1})
+    write_json(f"Prefabs/Skin/{name}.json", {"format": 1, "root": {"name": name, "components": [trail]}})
     write_json(f"Meshes/Show/{name}.json", show_mesh(settings), compact=True)
     write_json(f"Prefabs/Show/{name}.json", {
         "format": 1,
@@ -713,7 +724,7 @@ def tail_icon(icon, grid, settings):
             r = math.hypot(x - cx, y - cy)
             if a_tail <= a <= a_head:
                 u = (a_head - a) / (a_head - a_tail)
-                w = (settings["start"] + (settings["end"] - settings["start"]) * u) * scale
+                w = width(settings, u) * scale
                 if w > 0.5:
                     v = 0.5 + (r - R) / w
                     if -0.05 <= v <= 1.05:
