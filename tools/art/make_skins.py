@@ -253,8 +253,11 @@ def neon(d):
 
 
 def aurora(d):
-    w = warp(d, 0.9, 1.6, 61)
-    t = 0.5 + 0.5 * math.sin(w[1] * 4.5 + 1.5 * w[0])
+    # Curtains that spiral into the poles (a vortex seen from above), shaken by noise.
+    w = warp(d, 0.45, 1.6, 61)
+    lat = math.asin(clamp(w[1], -1, 1))
+    lon = math.atan2(w[2], w[0])
+    t = 0.5 + 0.5 * math.sin(5.0 * lat + 2.0 * lon + 6.0 * (fbm(d[0] * 2, d[1] * 2, d[2] * 2, 3, 65) - 0.5))
     c = ramp([(0, hexc("#12113A")), (0.3, hexc("#1D8C8F")), (0.55, hexc("#3BF0A0")), (0.8, hexc("#8A5CF0")),
               (1, hexc("#F27BD0"))], t)
     glint = smooth(0.8, 0.95, fbm(d[0] * 9, d[1] * 9, d[2] * 9, 2, 63))
