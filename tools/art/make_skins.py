@@ -526,7 +526,8 @@ def ball_outputs(name, look):
         "floats": {"_Glossiness": look["gloss"], "_Specular": look["spec"], "_Emission": look["glow"]}})
     write_json(f"Prefabs/Skin/{name}.json", {
         "format": 1,
-        "root": {"name": name, "components": [
+        # On the "Player" layer like the ball itself, so the blob shadow map still draws it.
+        "root": {"name": name, "layer": "Player", "components": [
             {"type": "MeshRenderer", "mesh": "Meshes/SkinSphere", "material": f"Materials/Skin/{name}"}]}})
 
 
