@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "game/SceneSetup.h"
 #include "game/SkinChecker.h"
 #include "platform/resources/Resources.h"
 #include "support/RunProcess.h"
@@ -51,6 +52,8 @@ protected:
 // The shipped catalogue: every ball and tail record has its model, its show model and its icon.
 TEST(SkinContent, ShippedCatalogueResolvesEveryModelAndIcon) {
     engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
+    std::string error;
+    ASSERT_TRUE(carom::SceneSetup::LoadLayers(&error)) << error;  // the models name their layers
     std::vector<std::string> problems;
     EXPECT_TRUE(carom::SkinChecker::Check(problems));
     for (const auto& p : problems) ADD_FAILURE() << p;
