@@ -1,6 +1,8 @@
 #include "skills/SkillManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 #include "ball/ClonePlayer.h"
 #include "ball/ControlPlayer.h"
@@ -72,7 +74,19 @@ void SkillManager::Initialize() {
 
 void SkillManager::FirstSetupGiveSkill() {
     engine::KeyValueStore* store = engine::KeyValueStore::Current();
-    if (!store || store->GetInt(key_FirstSetupGiveSkill, 0) == 1) return;
+    if (!store) return;
+    int given = 0;
+    if (std::optional<std::string> text = store->ValueText(key_FirstSetupGiveSkill)) {
+        const char* end = text->data() + text->size();
+        if (std::from_chars(text->data(), end, given).ptr != end) {
+            // Only ever written after a first launch: a damaged value means the gift was given.
+            engine::Log::Warningf("skills: \"{}\" holds \"{}\", not a number; the first-launch bar was given",
+                                  key_FirstSetupGiveSkill, *text);
+            store->SetInt(key_FirstSetupGiveSkill, 1);
+            return;
+        }
+    }
+    if (given == 1) return;
     _curEnergy = MaxEnergy;
     store->SetInt(key_FirstSetupGiveSkill, 1);
 }
