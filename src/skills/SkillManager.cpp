@@ -118,7 +118,7 @@ void SkillManager::DoSkill(engine::Vector3 force, DoSkillCallback callback) {
     IsDoingSkill = true;
     SetBallInSkill(true);
     _doSkillCallback = std::move(callback);
-    StartRoutine(CloneRoutine(force));
+    _cloneRoutine = StartRoutine(CloneRoutine(force));
 }
 
 engine::Routine SkillManager::CloneRoutine(engine::Vector3 force) {
@@ -195,6 +195,14 @@ void SkillManager::KillSkillObj(engine::SceneObject* go) {
 }
 
 void SkillManager::OnNewBall() {
+    if (IsDoingSkill) {
+        // A ball readied while a fan is still leaving (the level restarted from the pause screen):
+        // the shot belonged to the old ball, so the rest of the fan and its push are dropped.
+        StopRoutine(_cloneRoutine);
+        SetBallInSkill(false);
+        IsDoingSkill = false;
+        _doSkillCallback = nullptr;
+    }
     std::vector<engine::Ref<engine::SceneObject>> clones;
     clones.swap(_skillObjs);
     for (auto& clone : clones)
