@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <stdexcept>
 
 #include "ball/ClonePlayer.h"
 #include "ball/ControlPlayer.h"
@@ -56,7 +57,13 @@ void SkillManager::Initialize() {
     const auto& params = ConfigManger::Instance().GameParam();
     if (!ClonePlayerObj) ClonePlayerObj = engine::Prefab::Load(DefaultClonePrefab);
     if (_objPool) _objPool->ClearPool();
-    _objPool = std::make_unique<Extension::Pool::GameObjPool>(ClonePlayerObj, std::max(0, params->SkillSpawnBallCount));
+    _objPool.reset();
+    // Without a template the skill still works: the fan has no clones and the ball is pushed last.
+    try {
+        _objPool = std::make_unique<Extension::Pool::GameObjPool>(ClonePlayerObj, std::max(0, params->SkillSpawnBallCount));
+    } catch (const std::exception& e) {
+        engine::Log::Errorf("SkillManager: the clone ball template cannot be pooled: {}", e.what());
+    }
     _skillObjs.clear();
     _doSkillCallback = nullptr;
     IsDoingSkill = false;
