@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "platform/input/Input.h"
@@ -157,10 +158,34 @@ void Scene::LogHookFailure(Component* c, const char* hook, const char* what) {
 std::shared_ptr<const std::vector<Ref<Component>>> Scene::ActiveList() {
     if (!_activeList) {
         auto list = std::make_shared<std::vector<Ref<Component>>>();
-        CollectActive(*list);
+        // Each component keeps its place in the list: the type registries read their order from it.
+        const uint64_t stamp = ++_activeListStamp;
+        uint32_t index = 0;
+        ForEachActiveComponent([&](Component* c) {
+            c->_activeListStamp = stamp;
+            c->_activeListIndex = index++;
+            list->emplace_back(c);
+        });
         _activeList = std::move(list);
     }
     return _activeList;
+}
+
+uint64_t Scene::ActiveListStamp() {
+    ActiveList();
+    return _activeListStamp;
+}
+
+TypeRegistry& Scene::RegistryFor(const void* key, TypeRegistry::Matcher matches) {
+    for (auto& r : _registries)
+        if (r->Key() == key) return *r;
+    // One membership bit per registry: a scene looks up far fewer types than that.
+    if (_registries.size() >= 64) throw std::logic_error("Scene: more than 64 component types looked up by registry");
+    _registries.push_back(std::make_unique<TypeRegistry>(key, matches, uint64_t{1} << _registries.size()));
+    TypeRegistry& r = *_registries.back();
+    // Components already active; the rest are offered when they are attached or become active.
+    ForEachActiveComponent([&r](Component* c) { r.Offer(c); });
+    return r;
 }
 
 void Scene::WakeComponent(Component* c) {

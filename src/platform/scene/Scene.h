@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Delegate.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/time/GameClock.h"
 
 namespace engine {
@@ -61,7 +63,8 @@ public:
     SceneObject* Find(std::string_view path) const;
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
 
-    // First component of type T on an active object, depth-first over the roots.
+    // First component of type T on an active object, depth-first over the roots. This and
+    // FindObjectsOfType walk the whole scene: for rare callers. Frame code uses ComponentsOfType.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& r : _roots)
@@ -75,6 +78,22 @@ public:
             auto v = r->GetComponentsInChildren<T>(includeInactive);
             out.insert(out.end(), v.begin(), v.end());
         }
+        return out;
+    }
+    // What FindObjectsOfType<T>() returns — live components of type T (or derived) on objects active
+    // in the hierarchy, whatever their enabled state, in depth-first hierarchy order (roots in
+    // order; an object's components in order, then its children's) — read from a registry kept by
+    // the component lifecycle instead of a scene walk (see TypeRegistry). The result is a copy, so
+    // hooks called while iterating it may change the scene.
+    template <class T>
+    std::vector<T*> ComponentsOfType() {
+        static_assert(std::is_base_of_v<Component, T>);
+        static constexpr char key = 0;
+        TypeRegistry& reg = RegistryFor(&key, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        const std::vector<Component*>& members = reg.Members(ActiveListStamp());
+        std::vector<T*> out;
+        out.reserve(members.size());
+        for (Component* c : members) out.push_back(static_cast<T*>(c));
         return out;
     }
     // Every live component of every object in the scene that is active in the hierarchy.
@@ -120,6 +139,11 @@ public:
     void WakeComponent(Component* c);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
+    // Offers a component to every type registry (at attach, and when its object becomes active).
+    void OfferToRegistries(Component* c) {
+        for (auto& r : _registries) r->Offer(c);
+    }
+    bool HasRegistries() const { return !_registries.empty(); }
 
 private:
     struct RoutineEntry {
@@ -143,6 +167,9 @@ private:
     // Every live component of an active object, depth-first; shared so that a pass keeps walking
     // its own snapshot while hooks change the hierarchy.
     std::shared_ptr<const std::vector<Ref<Component>>> ActiveList();
+    // Build number of the current active list (built now if the hierarchy changed).
+    uint64_t ActiveListStamp();
+    TypeRegistry& RegistryFor(const void* key, TypeRegistry::Matcher matches);
     void LogHookFailure(Component* c, const char* hook, const char* what);
     void ResumeRoutine(RoutineEntry& e);
     void RunRoutinesAndInvokes();
@@ -162,6 +189,8 @@ private:
     std::vector<InvokeEntry> _invokes;
     uint64_t _nextRoutineId = 1;
     std::shared_ptr<const std::vector<Ref<Component>>> _activeList;
+    uint64_t _activeListStamp = 0;
+    std::vector<std::unique_ptr<TypeRegistry>> _registries;
     bool _quitRequested = false;
     friend class Transform;
     friend class SceneObject;

@@ -38,7 +38,7 @@ UISystem::~UISystem() = default;
 
 std::vector<Canvas*> UISystem::Canvases() const {
     std::vector<Canvas*> roots;
-    for (Canvas* c : _scene.FindObjectsOfType<Canvas>()) {
+    for (Canvas* c : _scene.ComponentsOfType<Canvas>()) {
         if (!c->Enabled()) continue;
         SceneObject* parent = ParentObject(c->GetGameObject());
         if (parent && parent->GetComponentInParent<Canvas>()) continue;  // nested: part of its parent's tree
@@ -56,7 +56,7 @@ void UISystem::Layout(float w, float h) {
 
 std::set<const SceneObject*> UISystem::ClipNodes() const {
     std::set<const SceneObject*> out;
-    for (ScrollRect* s : _scene.FindObjectsOfType<ScrollRect>())
+    for (ScrollRect* s : _scene.ComponentsOfType<ScrollRect>())
         if (s->Enabled() && s->Clip())
             if (RectTransform* v = s->Viewport()) out.insert(v->GetGameObject());
     return out;
@@ -158,9 +158,9 @@ void UISystem::Update(const PointerState& p, float w, float h) {
     }
 
     float dt = _scene.Clock().DeltaTime();
-    for (ScrollRect* s : _scene.FindObjectsOfType<ScrollRect>())
+    for (ScrollRect* s : _scene.ComponentsOfType<ScrollRect>())
         if (s->Enabled()) s->Tick(dt);
-    for (Selectable* s : _scene.FindObjectsOfType<Selectable>())
+    for (Selectable* s : _scene.ComponentsOfType<Selectable>())
         if (s->Enabled()) s->Tick(dt);
 }
 
@@ -188,7 +188,7 @@ bool UISystem::PrepareFonts(float w, float h) {
 void UISystem::Draw(ImDrawList* dl) {
     if (!dl) return;
     Layout(_screenSize.x, _screenSize.y);
-    for (Selectable* s : _scene.FindObjectsOfType<Selectable>()) s->RefreshVisual();
+    for (Selectable* s : _scene.ComponentsOfType<Selectable>()) s->RefreshVisual();
     WalkAll([&](Graphic* g, const WalkState& s) {
         if (s.clip.Empty()) return;
         UIDrawContext ctx{dl, this, s.alpha, s.canvasScale};
