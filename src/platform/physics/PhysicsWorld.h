@@ -64,17 +64,21 @@ public:
 
     // Closest hit of a ray. `direction` need not be unit length; `maxDistance` is clamped to
     // MaxQueryDistance. `layerMask` is a bit set of layers (bit n = layer n).
+    // Queries filter in Bullet's broadphase, before any shape is tested: objects outside
+    // `layerMask`, triggers when `triggers` is Ignore, and everything of `ignore` (a body's
+    // colliders and its triggers; e.g. the ball a prediction starts from) cost only a bounds test.
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
-                 EQueryTriggers triggers, RaycastHit& hit);
+                 EQueryTriggers triggers, RaycastHit& hit, const RigidBody* ignore = nullptr);
     // Closest hit of a sphere of `radius` swept from `origin`. Colliders that the sphere already
     // overlaps at `origin` are ignored for the whole cast (a cast starting inside a trigger or
     // touching a wall looks past it). `hit.distance` is the travel of the centre; the sphere's
     // centre at contact is `hit.point + hit.normal * radius`.
     bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, uint32_t layerMask,
-                    EQueryTriggers triggers, RaycastHit& hit);
+                    EQueryTriggers triggers, RaycastHit& hit, const RigidBody* ignore = nullptr);
     // Colliders overlapping or touching a sphere, in registration order.
     std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, uint32_t layerMask = 0xffffffffu,
-                                         EQueryTriggers triggers = EQueryTriggers::Collide);
+                                         EQueryTriggers triggers = EQueryTriggers::Collide,
+                                         const RigidBody* ignore = nullptr);
 
     // A collider whose transform jumps farther than this (units) between two steps is teleported,
     // not swept: it carries no velocity and pushes nothing.
@@ -152,9 +156,17 @@ private:
     Collider* ColliderOf(const PhysicsProxy* p, int childIndex) const;
     Pose ColliderPose(const Collider* c) const;
     Pose RelativePose(const Collider* c, const RigidBody* b) const;
-    bool QueryAccepts(const Collider* c, uint32_t mask, EQueryTriggers triggers) const;
-    std::vector<std::pair<Collider*, float>> ContactsWithSphere(Vector3 centre, float radius, uint32_t mask,
-                                                              EQueryTriggers triggers);
+    // What a query may report: a collider, and (broadphase) a Bullet object, which passes when any
+    // of its colliders does.
+    struct QueryFilter {
+        uint32_t mask = 0xffffffffu;
+        EQueryTriggers triggers = EQueryTriggers::Collide;
+        const RigidBody* ignore = nullptr;
+        const std::vector<const Collider*>* skip = nullptr;  // colliders a cast starts in
+    };
+    static bool QueryAccepts(const Collider* c, const QueryFilter& f);
+    static bool QueryMayHit(const PhysicsProxy* p, const QueryFilter& f);
+    std::vector<std::pair<Collider*, float>> ContactsWithSphere(Vector3 centre, float radius, const QueryFilter& f);
     static bool ShouldPair(const PhysicsProxy& a, const PhysicsProxy& b);
     static Vector3 BodyVelocity(const RigidBody* b);
 
