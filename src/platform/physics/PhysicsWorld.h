@@ -18,6 +18,7 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btRigidBody;
 class btTransform;
+class btRigidBody;
 class btPersistentManifold;
 
 namespace engine {
@@ -85,8 +86,24 @@ public:
     static constexpr float TeleportDistance = 2.0f;
     static constexpr float MaxQueryDistance = 10000.0f;
 
+    // A body whose mass-normalised kinetic energy stays under its threshold this long (seconds)
+    // falls asleep.
+    static constexpr float SleepDelay = 0.4f;
+
     // Diagnostics for tests and tools.
     size_t BulletObjectCount() const;
+    // One Bullet object of the world and what it stands for, for benchmarks that rebuild the same
+    // world on bare Bullet. Valid until the next step or change of the scene.
+    struct BulletObjectView {
+        const btRigidBody* object = nullptr;
+        const RigidBody* body = nullptr;  // the body it is or follows; null for a plain static
+        int layer = 0;                    // the layer the pair filter uses
+        bool trigger = false;
+        bool dynamic = false;  // a body moved by the simulation
+        float lowEnergyTime = 0;  // how long a dynamic body has been under its sleep threshold
+    };
+    // Every object in Bullet's order, after pending changes are applied.
+    std::vector<BulletObjectView> BulletObjects();
     size_t TouchingPairCount() const { return _pairs.size(); }
 
     // Registration, called by the components (OnEnable / OnDisable / destruction).
