@@ -65,6 +65,7 @@ void Renderer::Render(Scene& scene) {
 
 void Renderer::RenderCamera(Camera& camera, const Material* replacement) {
     EnsureFrameStarted();
+    if (_pictureless) return;
     SceneObject* owner = camera.GetGameObject();
     Scene* scene = owner ? owner->GetScene() : nullptr;
     if (!scene) return;
