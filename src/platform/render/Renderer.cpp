@@ -55,8 +55,10 @@ void Renderer::Render(Scene& scene) {
         return (a->TargetTexture() != nullptr) > (b->TargetTexture() != nullptr);
     });
     for (Camera* c : cameras) RenderCamera(*c, nullptr);
-    auto overlays = _overlays;
-    for (auto& o : overlays) o();
+    if (!_pictureless) {
+        auto overlays = _overlays;
+        for (auto& o : overlays) o();
+    }
     _backend->EndFrame();
     _last = _current;
     _current = {};

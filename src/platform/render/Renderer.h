@@ -48,9 +48,10 @@ public:
 
     const RenderStats& LastFrameStats() const { return _last; }
 
-    // For headless runs that nobody looks at: cameras render nothing (no culling, sorting,
-    // batching, shadow or fog passes) and the statistics stay zero; overlays still run. Turned off
-    // again, the next frame counts what would be drawn. Off by default.
+    // For headless runs that nobody looks at: nothing is drawn — cameras render nothing (no
+    // culling, sorting, batching, shadow or fog passes) and overlays (the UI) are not called — and
+    // the statistics stay zero. Turned off again, the next frame counts what would be drawn.
+    // Off by default.
     void SetPictureless(bool pictureless) { _pictureless = pictureless; }
     bool Pictureless() const { return _pictureless; }
 

@@ -66,11 +66,12 @@ TEST_F(NullRendererTest, PicturelessFramesDrawNothingUntilAskedToCountAgain) {
     EXPECT_EQ(s.cameras, 0);
     EXPECT_EQ(s.drawCalls, 0);
     EXPECT_EQ(runner.Backend().Views(), 0);
-    EXPECT_EQ(overlays, 1) << "the UI still runs";
+    EXPECT_EQ(overlays, 0);
     runner.GetRenderer().SetPictureless(false);
     s = Frame();
     EXPECT_EQ(s.cameras, 1);
     EXPECT_EQ(s.instances, 3);
+    EXPECT_EQ(overlays, 1);
 }
 
 TEST_F(NullRendererTest, InstanceMaterialsBreakTheBatch) {
