@@ -197,6 +197,7 @@ void Scene::WakeComponent(Component* c) {
 void Scene::EnableComponent(Component* c) {
     if (c->_enabledCalled || !c->IsAlive()) return;
     c->_enabledCalled = true;
+    _startsPending = true;
     SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
@@ -227,6 +228,8 @@ void Scene::ForEachActiveComponent(const std::function<void(Component*)>& fn) co
 }
 
 void Scene::RunStarts() {
+    if (!_startsPending) return;
+    _startsPending = false;
     auto list = ActiveList();
     for (auto& r : *list) {
         Component* c = r.Get();

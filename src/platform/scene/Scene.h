@@ -124,7 +124,10 @@ public:
     }
     // The hierarchy, an active flag or a component set changed: the cached list of active
     // components is rebuilt before the next hook pass.
-    void MarkHierarchyChanged() { _activeList.reset(); }
+    void MarkHierarchyChanged() {
+        _activeList.reset();
+        _startsPending = true;
+    }
 
     // Routines and delayed calls (used through Behaviour).
     uint64_t StartRoutine(Behaviour* owner, Routine r);
@@ -190,6 +193,9 @@ private:
     uint64_t _nextRoutineId = 1;
     std::shared_ptr<const std::vector<Ref<Component>>> _activeList;
     uint64_t _activeListStamp = 0;
+    // Some component may be due its Start: set by every change that can make an unstarted
+    // component active and enabled (hierarchy, enable), cleared when a start pass begins.
+    bool _startsPending = true;
     std::vector<std::unique_ptr<TypeRegistry>> _registries;
     bool _quitRequested = false;
     friend class Transform;
