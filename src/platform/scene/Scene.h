@@ -96,6 +96,9 @@ public:
         for (Component* c : members) out.push_back(static_cast<T*>(c));
         return out;
     }
+    // Changes whenever the hierarchy, an active flag or a component set changed since the last
+    // call; lets callers keep what they derived from the scene until then.
+    uint64_t HierarchyStamp() { return ActiveListStamp(); }
     // Every live component of every object in the scene that is active in the hierarchy.
     void ForEachActiveComponent(const std::function<void(Component*)>& fn) const;
 

@@ -65,20 +65,38 @@ std::set<const SceneObject*> UISystem::ClipNodes() const {
 void UISystem::Walk(SceneObject* obj, WalkState state, const std::set<const SceneObject*>& clipNodes,
                     const Visitor& visit) const {
     if (!obj->ActiveInHierarchy()) return;
-    for (CanvasGroup* g : obj->GetComponents<CanvasGroup>()) {
-        if (!g->Enabled()) continue;
-        state.alpha *= g->Alpha();
-        state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
-    }
+    const NodeParts* parts = PartsOf(obj);
+    if (parts)
+        for (CanvasGroup* g : parts->groups) {
+            if (!g->Enabled()) continue;
+            state.alpha *= g->Alpha();
+            state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
+        }
     if (clipNodes.count(obj))
         if (auto* rt = obj->GetComponent<RectTransform>()) state.clip = state.clip.Intersect(rt->ScreenRect());
-    for (Graphic* g : obj->GetComponents<Graphic>())
-        if (g->Enabled()) visit(g, state);
+    if (parts)
+        for (Graphic* g : parts->graphics)
+            if (g->Enabled()) visit(g, state);
     Transform* t = obj->GetTransform();
     for (size_t i = 0; i < t->ChildCount(); ++i) Walk(t->GetChild(i)->GetGameObject(), state, clipNodes, visit);
 }
 
+void UISystem::RefreshParts() const {
+    const uint64_t stamp = _scene.HierarchyStamp();
+    if (stamp == _partsStamp) return;
+    _parts.clear();
+    for (CanvasGroup* g : _scene.ComponentsOfType<CanvasGroup>()) _parts[g->GetGameObject()].groups.push_back(g);
+    for (Graphic* g : _scene.ComponentsOfType<Graphic>()) _parts[g->GetGameObject()].graphics.push_back(g);
+    _partsStamp = stamp;
+}
+
+const UISystem::NodeParts* UISystem::PartsOf(const SceneObject* obj) const {
+    auto it = _parts.find(obj);
+    return it == _parts.end() ? nullptr : &it->second;
+}
+
 void UISystem::WalkAll(const Visitor& visit) const {
+    RefreshParts();
     auto clipNodes = ClipNodes();
     for (Canvas* c : Canvases()) {
         WalkState s;
