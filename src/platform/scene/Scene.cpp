@@ -155,9 +155,9 @@ void Scene::LogHookFailure(Component* c, const char* hook, const char* what) {
     Log::Errorf("{} threw in {}: {}", DescribeComponent(c), hook, what);
 }
 
-std::shared_ptr<const std::vector<Ref<Component>>> Scene::ActiveList() {
+std::shared_ptr<const std::vector<Component*>> Scene::ActiveList() {
     if (!_activeList) {
-        auto list = std::make_shared<std::vector<Ref<Component>>>();
+        auto list = std::make_shared<std::vector<Component*>>();
         // Each component keeps its place in the list: the type registries read their order from it.
         const uint64_t stamp = ++_activeListStamp;
         uint32_t index = 0;
@@ -231,9 +231,8 @@ void Scene::RunStarts() {
     if (!_startsPending) return;
     _startsPending = false;
     auto list = ActiveList();
-    for (auto& r : *list) {
-        Component* c = r.Get();
-        if (!c || c->_started || !c->IsActiveAndEnabled()) continue;
+    for (Component* c : *list) {
+        if (c->_started || !HookDue(c)) continue;
         c->_started = true;
         SafeCall(c, "Start", [c] { c->Start(); });
     }
@@ -241,9 +240,8 @@ void Scene::RunStarts() {
 
 void Scene::RunHook(void (Component::*hook)(), const char* name) {
     auto list = ActiveList();
-    for (auto& r : *list) {
-        Component* c = r.Get();
-        if (!c || !c->_started || !c->IsActiveAndEnabled()) continue;
+    for (Component* c : *list) {
+        if (!c->_started || !HookDue(c)) continue;
         SafeCall(c, name, [c, hook] { (c->*hook)(); });
     }
 }

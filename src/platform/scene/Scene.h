@@ -171,8 +171,14 @@ private:
     void RunHook(void (Component::*hook)(), const char* name);
     void CollectActive(std::vector<Ref<Component>>& out) const;
     // Every live component of an active object, depth-first; shared so that a pass keeps walking
-    // its own snapshot while hooks change the hierarchy.
-    std::shared_ptr<const std::vector<Ref<Component>>> ActiveList();
+    // its own snapshot while hooks change the hierarchy. Raw pointers are safe for a pass: a
+    // component destroyed meanwhile keeps its memory until EndFrame (it tests not alive), and any
+    // destruction drops the list before the next pass.
+    std::shared_ptr<const std::vector<Component*>> ActiveList();
+    // Component::IsActiveAndEnabled, inlined for the hook passes.
+    static bool HookDue(const Component* c) {
+        return c->_enabled && !c->_invalidated && c->_owner && c->_owner->ActiveInHierarchy();
+    }
     // Build number of the current active list (built now if the hierarchy changed).
     uint64_t ActiveListStamp();
     TypeRegistry& RegistryFor(const void* key, TypeRegistry::Matcher matches);
@@ -194,7 +200,7 @@ private:
     std::vector<RoutineEntry> _routines;
     std::vector<InvokeEntry> _invokes;
     uint64_t _nextRoutineId = 1;
-    std::shared_ptr<const std::vector<Ref<Component>>> _activeList;
+    std::shared_ptr<const std::vector<Component*>> _activeList;
     uint64_t _activeListStamp = 0;
     // Some component may be due its Start: set by every change that can make an unstarted
     // component active and enabled (hierarchy, enable), cleared when a start pass begins.
