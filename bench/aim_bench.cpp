@@ -1,22 +1,26 @@
 // The cost of aiming, side by side with its baselines so that machine noise cancels in the ratios:
 //   BM_AimLongPrediction vs BM_AimBareSphereCasts5   the long trajectory line (four bounces and a
-//       free leg, segments drawn from the pool) against the same five sphere casts made bare, in a
-//       small walled arena;
+//       free leg, segments drawn from the pool) against bare Bullet sweeps of the same five legs, in
+//       a small walled arena with the ball's body where the line starts;
 //   BM_AimSceneFrame/0 vs /1 vs /2   a headless frame of the ball's scene (the shipped "Player" and
 //       camera, the arena) with no finger, with a drag held down (short line), and held down with
 //       the long line.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ball/BallPathPoint.h"
+#include "BareBulletWorld.h"
 #include "ball/DrawLineMgr.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
@@ -62,11 +66,22 @@ void BuildArena(engine::Scene& scene, bool visible) {
     AddBox(scene, {0, 0, 10}, {0.6f, 2, 0.6f}, "Post", visible);
 }
 
+// The ball at rest where the line starts, as when the player aims: the prediction's sweeps start
+// inside its body.
+void AddBall(engine::Scene& scene) {
+    engine::SceneObject* o = scene.CreateObject("Player");
+    o->SetLayer(engine::Layers::NameToLayer("Player"));
+    o->GetTransform()->SetPosition(BallStart);
+    o->AddComponent<engine::SphereCollider>()->SetRadius(BallRadius);
+    o->AddComponent<engine::RigidBody>()->SetUseGravity(false);
+}
+
 void BM_AimLongPrediction(benchmark::State& state) {
     LoadLayers();
     engine::Scene scene;
     scene.MakeActive();
     BuildArena(scene, false);
+    AddBall(scene);
     GameLogic::DrawLineMgr::Init(nullptr);
     GameLogic::DrawLineMgr::SetLineState(true);
     std::vector<GameLogic::BallPathPoint> path;
@@ -79,28 +94,55 @@ void BM_AimLongPrediction(benchmark::State& state) {
 }
 BENCHMARK(BM_AimLongPrediction);
 
-// The legs of that prediction replayed as five bare casts on the same world.
+// The legs of that prediction (start, direction, remaining length, the cast's radius) swept by bare
+// Bullet on a copy of the same world, ball body included; like the engine's casts, the sweeps leave
+// out the ball (the broadphase's own filter) and take the closest hit.
 void BM_AimBareSphereCasts5(benchmark::State& state) {
     LoadLayers();
     engine::Scene scene;
     scene.MakeActive();
     BuildArena(scene, false);
+    AddBall(scene);
     GameLogic::DrawLineMgr::Init(nullptr);
     GameLogic::DrawLineMgr::SetLineState(true);
     std::vector<GameLogic::BallPathPoint> path;
     GameLogic::DrawLineMgr::DrawLine(BallStart, AimDir, BallRadius, {1, 1, 1, 1}, path);
     struct Leg {
-        Vector3 from, dir;
+        btVector3 from, to;
     };
-    std::vector<Leg> legs{{BallStart, AimDir}};
-    for (const auto& p : path) legs.push_back({p.point, p.dir});
-    const uint32_t mask = engine::Layers::GetMask({"LevelObj", "LevelTarget"});
+    std::vector<Leg> legs;
+    float remaining = GameLogic::DrawLineMgr::LongLength;
+    Vector3 from = BallStart, dir = AimDir;
+    for (const auto& p : path) {
+        Vector3 to = from + dir * remaining;
+        legs.push_back({{from.x, from.y, from.z}, {to.x, to.y, to.z}});
+        remaining = std::max(0.0f, remaining - (p.point - from).Magnitude());
+        from = p.point;
+        dir = p.dir;
+    }
+    Vector3 to = from + dir * remaining;
+    legs.push_back({{from.x, from.y, from.z}, {to.x, to.y, to.z}});
+
+    bench::BareBulletWorld bare(scene.Physics());
+    const btCollisionObject* ball = nullptr;
+    const btCollisionObjectArray& objects = bare.World().getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (!objects[i]->isStaticObject()) ball = objects[i];
+    struct Closest : btCollisionWorld::ClosestConvexResultCallback {
+        const btCollisionObject* skip;
+        Closest(const btVector3& a, const btVector3& b, const btCollisionObject* s) : ClosestConvexResultCallback(a, b), skip(s) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return proxy->m_clientObject != skip && ClosestConvexResultCallback::needsCollision(proxy);
+        }
+    };
+    btSphereShape sphere(BallRadius - 0.01f);
     for (auto _ : state) {
         int hits = 0;
         for (const Leg& l : legs) {
-            engine::RaycastHit hit;
-            hits += scene.Physics().SphereCast(l.from, BallRadius - 0.01f, l.dir, 20.0f, mask,
-                                               engine::EQueryTriggers::Collide, hit);
+            Closest cb(l.from, l.to, ball);
+            bare.World().convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), l.from),
+                                         btTransform(btQuaternion::getIdentity(), l.to), cb);
+            hits += cb.hasHit() ? 1 : 0;
         }
         benchmark::DoNotOptimize(hits);
     }

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "BareBulletWorld.h"
 #include "foundation/Scheduler.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
@@ -51,22 +53,7 @@ struct PieceBehaviour : engine::Behaviour {
     }
 };
 
-// What PhysicsWorld builds for the scene below, without the engine: the same shapes (margins as
-// ShapeScale::FitMargin gives them: 0.04 for all of these), materials (averaged), gravity, world
-// settings and step call. The engine's default angular drag (0.05, applied as
-// w × 1/(1 + drag·dt)) is Bullet's angular damping of the same per-step factor. The engine's sleep
-// rule (mass-normalised kinetic energy under 0.005 for 0.4 s) is approximated by Bullet's own:
-// speeds under those of that energy, for 0.4 s.
-btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
-    return 0.5f * (a->getRestitution() + b->getRestitution());
-}
-btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    return 0.5f * (a->getFriction() + b->getFriction());
-}
 constexpr float Dt = 0.02f;
-constexpr float EngineAngularDrag = 0.05f;
-constexpr float EngineSleepEnergy = 0.005f;
-constexpr float EngineSleepDelay = 0.4f;
 
 // The timed loops run for hundreds of simulated seconds; left alone the table comes to rest within
 // a minute or so and only the idle cost would be measured, at a different time in each world.
@@ -82,75 +69,6 @@ btVector3 Kick(int n) {
     static const btVector3 kicks[] = {{7, 0, 11}, {-9, 0, -6}, {-5, 0, 12}, {10, 0, -4}};
     return kicks[n % 4];
 }
-
-struct BareWorld {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    btRigidBody* ball = nullptr;
-    btScalar savedDeactivationTime = gDeactivationTime;
-    BareWorld() {
-        gDeactivationTime = EngineSleepDelay;
-        world.setGravity({0, -9.81f, 0});
-        world.setForceUpdateAllAabbs(false);
-        gCalculateCombinedRestitutionCallback = &AverageRestitution;
-        gCalculateCombinedFrictionCallback = &AverageFriction;
-        float angularDamping = 1.0f - std::pow(1.0f / (1.0f + EngineAngularDrag * Dt), 1.0f / Dt);
-        for (const Piece& p : Layout()) {
-            std::unique_ptr<btCollisionShape> shape;
-            if (p.kind == Piece::Box) shape = std::make_unique<btBoxShape>(p.half);
-            if (p.kind == Piece::Ball) shape = std::make_unique<btSphereShape>(p.half.x());
-            if (p.kind == Piece::Pin) shape = std::make_unique<btCylinderShape>(btVector3(p.half.x(), p.half.y(), p.half.x()));
-            btVector3 inertia(0, 0, 0);
-            if (p.mass > 0) shape->calculateLocalInertia(p.mass, inertia);
-            btRigidBody::btRigidBodyConstructionInfo info(p.mass, nullptr, shape.get(), inertia);
-            info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), p.centre);
-            info.m_restitution = p.kind == Piece::Pin ? 0.2f : 0.9f;
-            info.m_friction = 0.3f;
-            info.m_linearDamping = 0;
-            info.m_angularDamping = p.mass > 0 ? angularDamping : 0;
-            info.m_linearSleepingThreshold = std::sqrt(2 * EngineSleepEnergy);
-            if (p.mass > 0) {
-                btScalar inertiaPerMass = std::max({inertia.x(), inertia.y(), inertia.z()}) / p.mass;
-                info.m_angularSleepingThreshold = std::sqrt(2 * EngineSleepEnergy / inertiaPerMass);
-            }
-            auto body = std::make_unique<btRigidBody>(info);
-            if (p.kind == Piece::Ball) {
-                body->setLinearVelocity(BallVelocity);
-                ball = body.get();
-            }
-            world.addRigidBody(body.get());
-            shapes.push_back(std::move(shape));
-            bodies.push_back(std::move(body));
-        }
-    }
-    ~BareWorld() {
-        for (auto& b : bodies) world.removeRigidBody(b.get());
-        gDeactivationTime = savedDeactivationTime;
-    }
-    void Step(int n) {
-        if (n % KickEvery == 0) {
-            std::vector<Piece> layout = Layout();
-            for (size_t i = 0; i < bodies.size(); ++i) {
-                btRigidBody& b = *bodies[i];
-                if (b.getWorldTransform().getOrigin().y() > -2) continue;
-                btTransform start(btQuaternion::getIdentity(), layout[i].centre);
-                b.setWorldTransform(start);
-                b.setInterpolationWorldTransform(start);
-                b.setLinearVelocity({0, 0, 0});
-                b.setAngularVelocity({0, 0, 0});
-                b.activate(true);
-            }
-            ball->activate(true);
-            ball->setLinearVelocity(Kick(n / KickEvery));
-        }
-        world.stepSimulation(Dt, 0, Dt);
-    }
-};
 
 // The engine's table; `bodies` in layout order, null for the static pieces.
 std::vector<engine::RigidBody*> BuildEngineScene(engine::Scene& scene) {
@@ -207,6 +125,17 @@ void KickEngineTable(const std::vector<engine::RigidBody*>& bodies, int n) {
     ball->SetVelocity({v.x(), v.y(), v.z()});
 }
 
+// What the engine counts as its work at the end of a run: bodies awake and touching pairs.
+struct Work {
+    int activeBodies = 0, touchingPairs = 0;
+};
+Work EngineWork(engine::PhysicsWorld& physics) {
+    Work w;
+    for (const auto& o : physics.BulletObjects()) w.activeBodies += o.dynamic && o.object->isActive() ? 1 : 0;
+    w.touchingPairs = static_cast<int>(physics.TouchingPairCount());
+    return w;
+}
+
 // One frame of the engine that runs exactly one fixed step: hooks, sync, the Bullet step,
 // contact and trigger dispatch, end of frame.
 void BM_EngineFrameOneFixedStep(benchmark::State& state) {
@@ -224,6 +153,9 @@ void BM_EngineFrameOneFixedStep(benchmark::State& state) {
         scene.Step(0.02);
         scene.EndFrame();
     }
+    Work w = EngineWork(scene.Physics());
+    state.counters["activeBodies"] = w.activeBodies;
+    state.counters["touchingPairs"] = w.touchingPairs;
 }
 BENCHMARK(BM_EngineFrameOneFixedStep)->Iterations(TimedSteps);
 
@@ -248,15 +180,66 @@ void BM_EnginePhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EnginePhysicsStep)->Iterations(TimedSteps);
 
-// The same world stepped by Bullet alone.
+// What KickEngineTable does, on the bare copy of the table.
+void KickBareTable(bench::BareBulletWorld& bare, const std::vector<engine::RigidBody*>& bodies, int n) {
+    if (n % KickEvery != 0) return;
+    std::vector<Piece> layout = Layout();
+    bench::BareBulletWorld::Item* ball = nullptr;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (!bodies[i]) continue;
+        bench::BareBulletWorld::Item* item = bare.Of(bodies[i]);
+        btRigidBody& b = *item->object;
+        if (layout[i].kind == Piece::Ball) ball = item;
+        if (b.getWorldTransform().getOrigin().y() > -2) continue;
+        btTransform start(btQuaternion::getIdentity(), layout[i].centre);
+        b.setWorldTransform(start);
+        b.setInterpolationWorldTransform(start);
+        b.setLinearVelocity({0, 0, 0});
+        b.setAngularVelocity({0, 0, 0});
+        b.activate(true);
+        item->lowEnergyTime = 0;
+    }
+    ball->object->setLinearVelocity(Kick(n / KickEvery));
+    ball->object->activate(true);
+    ball->lowEnergyTime = 0;
+}
+
+// The same world stepped by Bullet alone: a bare copy of the engine's table taken before its first
+// step, stepped with the engine's drag, sleep rule and pair rules and given the same kicks. Then
+// the engine's table runs the same steps untimed, and both must end with the same bodies awake and
+// the same touching pairs (the copy follows the engine bit for bit), or the ratio would compare
+// different work.
 void BM_BareBulletStep(benchmark::State& state) {
-    BareWorld w;
+    engine::Scene scene;
+    scene.MakeActive();
+    std::vector<engine::RigidBody*> table = BuildEngineScene(scene);
+    bench::BareBulletWorld bare(scene.Physics());
     int n = 1;
-    for (; n < WarmUpSteps; ++n) w.Step(n);
-    for (auto _ : state) w.Step(n++);
+    for (; n < WarmUpSteps; ++n) {
+        KickBareTable(bare, table, n);
+        bare.Step(Dt);
+    }
+    for (auto _ : state) {
+        KickBareTable(bare, table, n);
+        bare.Step(Dt);
+        ++n;
+    }
+    Work bareWork{bare.ActiveBodies(), bare.TouchingPairs()};
+    for (int m = 1; m < n; ++m) {
+        KickEngineTable(table, m);
+        scene.Step(0.02);
+        scene.EndFrame();
+    }
+    Work engineWork = EngineWork(scene.Physics());
+    state.counters["activeBodies"] = bareWork.activeBodies;
+    state.counters["touchingPairs"] = bareWork.touchingPairs;
+    if (bareWork.activeBodies != engineWork.activeBodies || bareWork.touchingPairs != engineWork.touchingPairs)
+        state.SkipWithError(("bare world ended with other work than the engine's: " + std::to_string(bareWork.activeBodies) +
+                             " awake / " + std::to_string(bareWork.touchingPairs) + " touching against " +
+                             std::to_string(engineWork.activeBodies) + " / " + std::to_string(engineWork.touchingPairs))
+                                .c_str());
 }
 BENCHMARK(BM_BareBulletStep)->Iterations(TimedSteps);
-
 
 struct Tick {
     void Fire() {}

@@ -48,7 +48,11 @@ struct BareWorld {
             world.addCollisionObject(o.get());
             objects.push_back(std::move(o));
         }
-        world.updateAabbs();
+        // As in the engine's world: adding computes the bounds and only active objects are refreshed
+        // later. A forced refresh of every bound would re-insert the statics into the broadphase
+        // grown by the contact threshold and the tree margin, and the bare sweeps would test more
+        // than the engine's.
+        world.setForceUpdateAllAabbs(false);
     }
     ~BareWorld() {
         for (auto& o : objects) world.removeCollisionObject(o.get());

@@ -140,10 +140,14 @@ struct LevelScene {
     }
 };
 
+// The fixtures live for one run of a benchmark (ReleaseShared tears them down): a scene with
+// services, a window and a UI layer left alive would change what later benchmarks simulate.
+std::unique_ptr<LevelScene> g_level;
 LevelScene& Shared() {
-    static LevelScene s;
-    return s;
+    if (!g_level) g_level = std::make_unique<LevelScene>();
+    return *g_level;
 }
+void ReleaseShared(const benchmark::State&);
 
 void Report(benchmark::State& state, const RenderStats& s) {
     state.counters["drawCalls"] = s.drawCalls;
@@ -168,31 +172,36 @@ void BM_LevelFrameNullBackend(benchmark::State& state) {
     Report(state, renderer.LastFrameStats());
     state.SetLabel(ls.source);
 }
-BENCHMARK(BM_LevelFrameNullBackend);
+BENCHMARK(BM_LevelFrameNullBackend)->Teardown(ReleaseShared);
 
 struct Window {
     std::unique_ptr<WindowedRunner> runner;
     std::string error;
 };
 
+std::unique_ptr<Window> g_window;
 Window& SharedWindow() {
-    static Window w = [] {
-        Window out;
-        LevelScene& ls = Shared();
-        AppOptions o;
-        o.width = Width;
-        o.height = Height;
-        out.runner = std::make_unique<WindowedRunner>(ls.scene, o);
-        out.runner->SetPauseOnFocusLoss(false);
-        if (!out.runner->Open(&out.error)) {
-            out.runner.reset();
-        } else {
-            // Uncapped: the runner would otherwise sleep to 60 frames a second.
-            ls.scene.Clock().SetTargetFrameRate(100000);
-        }
-        return out;
-    }();
-    return w;
+    if (g_window) return *g_window;
+    g_window = std::make_unique<Window>();
+    Window& out = *g_window;
+    LevelScene& ls = Shared();
+    AppOptions o;
+    o.width = Width;
+    o.height = Height;
+    out.runner = std::make_unique<WindowedRunner>(ls.scene, o);
+    out.runner->SetPauseOnFocusLoss(false);
+    if (!out.runner->Open(&out.error)) {
+        out.runner.reset();
+    } else {
+        // Uncapped: the runner would otherwise sleep to 60 frames a second.
+        ls.scene.Clock().SetTargetFrameRate(100000);
+    }
+    return out;
+}
+
+void ReleaseShared(const benchmark::State&) {
+    g_window.reset();
+    g_level.reset();
 }
 
 void WindowedFrames(benchmark::State& state, bool empty, bool withShadow = true) {
@@ -217,8 +226,8 @@ void BM_WindowedEmptyFrame(benchmark::State& state) { WindowedFrames(state, true
 void BM_WindowedLevelFrame(benchmark::State& state) { WindowedFrames(state, false); }
 // The same level without the 2048 x 2048 shadow render, to show what the shadow pass costs.
 void BM_WindowedLevelFrameNoShadow(benchmark::State& state) { WindowedFrames(state, false, false); }
-BENCHMARK(BM_WindowedEmptyFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WindowedLevelFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WindowedLevelFrameNoShadow)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowedEmptyFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->Teardown(ReleaseShared);
+BENCHMARK(BM_WindowedLevelFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->Teardown(ReleaseShared);
+BENCHMARK(BM_WindowedLevelFrameNoShadow)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->Teardown(ReleaseShared);
 
 }  // namespace

@@ -332,6 +332,7 @@ int GameApp::Main(int argc, char** argv) {
 
     if (headless) {
         engine::HeadlessRunner runner(scene, o.app);
+        runner.GetRenderer().SetPictureless(true);  // no image is ever made headless
         code = run(runner);
     } else {
         engine::WindowedRunner runner(scene, o.app);

@@ -26,6 +26,7 @@ GameSession::GameSession(Options options) : _options(options) {
     engine::Screen::SetSize(app.width, app.height);
     _scene->GetInput().SetScreenSize(app.width, app.height);
     _runner = std::make_unique<engine::HeadlessRunner>(*_scene, app);
+    _runner->GetRenderer().SetPictureless(true);  // nobody looks at a session's frames
     _driver = std::make_unique<ShotDriver>(*_scene);
     _runner->AddFrameStartHook([this](double) {
         _scene->GetInput().BeginFrame();

@@ -115,6 +115,7 @@ bool LevelSolver::PlaysInGame(const Solution& candidate) {
         engine::Screen::SetSize(app.width, app.height);
         scene.GetInput().SetScreenSize(app.width, app.height);
         engine::HeadlessRunner runner(scene, app);
+        runner.GetRenderer().SetPictureless(true);
         Autoplay bot(scene, level.SecID);
         bot.SetQuiet(true);
         bot.OverrideSolution(candidate);

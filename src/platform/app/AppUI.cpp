@@ -62,6 +62,11 @@ void AppUI::Hook(ImGuiLayer& gui, Renderer& renderer, Vector2 initialSize) {
 }
 
 void AppUI::FrameStart() {
+    // Fonts serve drawing only: a pictureless run lays the UI out as always but builds no atlas.
+    if (_renderer && _renderer->Pictureless()) {
+        _system.Layout(_size.x, _size.y);
+        return;
+    }
     // The atlas may only change between frames; the size is the last frame's.
     if (_system.PrepareFonts(_size.x, _size.y)) _gui->ReloadFontsTexture();
 }

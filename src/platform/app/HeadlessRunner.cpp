@@ -22,7 +22,8 @@ double HeadlessRunner::FrameTime() const { return 1.0 / _scene.Clock().TargetFra
 void HeadlessRunner::StepFrame() {
     double dt = FrameTime();
     for (auto& h : _startHooks) h(dt);
-    _gui.NewFrame(static_cast<float>(dt), _options.width, _options.height);
+    // A pictureless frame draws no UI, so it needs no UI frame (Render below is then a no-op).
+    if (!_renderer->Pictureless()) _gui.NewFrame(static_cast<float>(dt), _options.width, _options.height);
     for (auto& h : _preStepHooks) h(dt);
     _scene.Step(dt);
     _renderer->Render(_scene);

@@ -46,8 +46,6 @@ void Object::Invalidate() {
     t.free.push_back(_id.index);
 }
 
-bool Object::IsAlive() const { return !_invalidated; }
-
 Object* Object::Lookup(ObjectId id) {
     if (id.index == 0) return nullptr;
     auto& t = Table();

@@ -25,7 +25,7 @@ public:
 
     ObjectId Id() const { return _id; }
     // False from the moment the object is destroyed.
-    bool IsAlive() const;
+    bool IsAlive() const { return !_invalidated; }
 
     // Looks up a live object; null for a destroyed one or an empty id.
     static Object* Lookup(ObjectId id);

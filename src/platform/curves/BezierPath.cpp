@@ -53,35 +53,47 @@ BezierPath::BezierPath(std::vector<Vector3> points) {
     Build();
 }
 
-Vector3 BezierPath::EvaluateSegment(size_t i, float tf) const {
-    // Segment i runs from point i to point i + 1; the ends get mirrored phantom neighbours so the
-    // curve leaves the first point heading for the second (and likewise at the last).
-    const size_t n = _points.size();
-    Xz p1 = ToXz(_points[i]);
-    Xz p2 = ToXz(_points[i + 1]);
-    Xz p0 = i > 0 ? ToXz(_points[i - 1]) : p1 * 2.0 - p2;
-    Xz p3 = i + 2 < n ? ToXz(_points[i + 2]) : p2 * 2.0 - p1;
+namespace {
+// One segment's curve: its four control points and centripetal knots, computed once per segment
+// (Build samples each segment many times).
+struct Segment {
+    Xz p0, p1, p2, p3;
+    double t0, t1, t2, t3;
+    float y1, y2;
 
-    // Centripetal knots: spacing by the square root of the chord lengths.
-    auto knot = [](Xz a, Xz b) { return std::max(std::sqrt(Dist(a, b)), 1e-9); };
-    double t0 = 0.0;
-    double t1 = t0 + knot(p0, p1);
-    double t2 = t1 + knot(p1, p2);
-    double t3 = t2 + knot(p2, p3);
-    double t = t1 + (t2 - t1) * static_cast<double>(tf);
+    Segment(const std::vector<Vector3>& points, size_t i) {
+        // Segment i runs from point i to point i + 1; the ends get mirrored phantom neighbours so
+        // the curve leaves the first point heading for the second (and likewise at the last).
+        const size_t n = points.size();
+        p1 = ToXz(points[i]);
+        p2 = ToXz(points[i + 1]);
+        p0 = i > 0 ? ToXz(points[i - 1]) : p1 * 2.0 - p2;
+        p3 = i + 2 < n ? ToXz(points[i + 2]) : p2 * 2.0 - p1;
+        // Centripetal knots: spacing by the square root of the chord lengths.
+        auto knot = [](Xz a, Xz b) { return std::max(std::sqrt(Dist(a, b)), 1e-9); };
+        t0 = 0.0;
+        t1 = t0 + knot(p0, p1);
+        t2 = t1 + knot(p1, p2);
+        t3 = t2 + knot(p2, p3);
+        y1 = points[i].y;
+        y2 = points[i + 1].y;
+    }
 
-    Xz a1 = Blend(p0, p1, t0, t1, t);
-    Xz a2 = Blend(p1, p2, t1, t2, t);
-    Xz a3 = Blend(p2, p3, t2, t3, t);
-    Xz b1 = Blend(a1, a2, t0, t2, t);
-    Xz b2 = Blend(a2, a3, t1, t3, t);
-    Xz c = Blend(b1, b2, t1, t2, t);
-
-    if (tf <= 0.0f) c = p1;  // exact through the points
-    if (tf >= 1.0f) c = p2;
-    float y = _points[i].y + (_points[i + 1].y - _points[i].y) * tf;
-    return {static_cast<float>(c.x), y, static_cast<float>(c.z)};
-}
+    Vector3 At(float tf) const {
+        double t = t1 + (t2 - t1) * static_cast<double>(tf);
+        Xz a1 = Blend(p0, p1, t0, t1, t);
+        Xz a2 = Blend(p1, p2, t1, t2, t);
+        Xz a3 = Blend(p2, p3, t2, t3, t);
+        Xz b1 = Blend(a1, a2, t0, t2, t);
+        Xz b2 = Blend(a2, a3, t1, t3, t);
+        Xz c = Blend(b1, b2, t1, t2, t);
+        if (tf <= 0.0f) c = p1;  // exact through the points
+        if (tf >= 1.0f) c = p2;
+        float y = y1 + (y2 - y1) * tf;
+        return {static_cast<float>(c.x), y, static_cast<float>(c.z)};
+    }
+};
+}  // namespace
 
 void BezierPath::Build() {
     _dense.clear();
@@ -93,8 +105,9 @@ void BezierPath::Build() {
     for (size_t i = 0; i + 1 < _points.size(); ++i) {
         float chord = Vector3::Distance(_points[i], _points[i + 1]);
         int steps = std::clamp(static_cast<int>(std::ceil(chord * StepsPerUnit)), MinSteps, MaxSteps);
+        const Segment segment(_points, i);
         for (int s = 1; s <= steps; ++s) {
-            Vector3 p = EvaluateSegment(i, static_cast<float>(s) / static_cast<float>(steps));
+            Vector3 p = segment.At(static_cast<float>(s) / static_cast<float>(steps));
             length += Vector3::Distance(_dense.back(), p);
             _dense.push_back(p);
             _cumulative.push_back(static_cast<float>(length));

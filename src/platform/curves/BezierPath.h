@@ -40,7 +40,6 @@ public:
     static constexpr size_t MaxSamples = 1'000'000;
 
 private:
-    Vector3 EvaluateSegment(size_t segment, float t) const;
     void Build();
 
     std::vector<Vector3> _points;

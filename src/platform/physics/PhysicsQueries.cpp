@@ -23,14 +23,30 @@ void FillHit(RaycastHit& hit, Collider* c, Vector3 point, Vector3 normal, float 
 }
 }  // namespace
 
-bool PhysicsWorld::QueryAccepts(const Collider* c, uint32_t mask, EQueryTriggers triggers) const {
+bool PhysicsWorld::QueryAccepts(const Collider* c, const QueryFilter& f) {
     if (!c) return false;
-    if (c->IsTrigger() && triggers == EQueryTriggers::Ignore) return false;
-    return LayerInMask(c->GetGameObject()->Layer(), mask);
+    if (c->IsTrigger() && f.triggers == EQueryTriggers::Ignore) return false;
+    if (f.ignore && c->AttachedRigidBody() == f.ignore) return false;
+    if (f.skip && std::find(f.skip->begin(), f.skip->end(), c) != f.skip->end()) return false;
+    return LayerInMask(c->GetGameObject()->Layer(), f.mask);
 }
 
-std::vector<std::pair<Collider*, float>> PhysicsWorld::ContactsWithSphere(Vector3 centre, float radius, uint32_t mask,
-                                                                        EQueryTriggers triggers) {
+bool PhysicsWorld::QueryMayHit(const PhysicsProxy* p, const QueryFilter& f) {
+    if (!p) return false;
+    if (f.ignore && p->OwnerBody() == f.ignore) return false;
+    if (p->kind != PhysicsProxy::EKind::Body) return QueryAccepts(p->collider, f);
+    // A body's compound: its colliders may sit on different layers; each hit is checked again.
+    const auto& colliders = p->body->_colliders;
+    return std::any_of(colliders.begin(), colliders.end(), [&f](const Collider* c) { return QueryAccepts(c, f); });
+}
+
+namespace {
+const PhysicsProxy* ProxyOfBroadphase(const btBroadphaseProxy* proxy) {
+    return ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+}  // namespace
+
+std::vector<std::pair<Collider*, float>> PhysicsWorld::ContactsWithSphere(Vector3 centre, float radius, const QueryFilter& f) {
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -39,21 +55,15 @@ std::vector<std::pair<Collider*, float>> PhysicsWorld::ContactsWithSphere(Vector
     struct Callback : btCollisionWorld::ContactResultCallback {
         const PhysicsWorld* world;
         const btCollisionObject* probe;
-        uint32_t mask;
-        EQueryTriggers triggers;
+        const QueryFilter* filter;
         std::map<uint64_t, std::pair<Collider*, float>> found;  // by serial: registration order
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            if (!p) return false;
-            if (p->kind == PhysicsProxy::EKind::Body) return true;  // children are checked one by one
-            return world->QueryAccepts(p->collider, mask, triggers);
-        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMayHit(ProxyOfBroadphase(proxy), *filter); }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                                  const btCollisionObjectWrapper* w1, int, int i1) override {
             bool probeFirst = w0->getCollisionObject() == probe;
             const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
             Collider* c = world->ColliderOf(ProxyOf(other), probeFirst ? i1 : i0);
-            if (!world->QueryAccepts(c, mask, triggers)) return 0;
+            if (!QueryAccepts(c, *filter)) return 0;
             auto [it, inserted] = found.try_emplace(c->_serial, c, cp.getDistance());
             if (!inserted) it->second.second = std::min(it->second.second, cp.getDistance());
             return 0;
@@ -61,24 +71,24 @@ std::vector<std::pair<Collider*, float>> PhysicsWorld::ContactsWithSphere(Vector
     } cb;
     cb.world = this;
     cb.probe = &probe;
-    cb.mask = mask;
-    cb.triggers = triggers;
+    cb.filter = &f;
     _world->contactTest(&probe, cb);
     std::vector<std::pair<Collider*, float>> out;
     for (auto& [serial, entry] : cb.found) out.push_back(entry);
     return out;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 centre, float radius, uint32_t layerMask, EQueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 centre, float radius, uint32_t layerMask, EQueryTriggers triggers,
+                                                   const RigidBody* ignore) {
     SyncForQuery();
     std::vector<Collider*> out;
-    for (auto& [c, d] : ContactsWithSphere(centre, radius, layerMask, triggers))
+    for (auto& [c, d] : ContactsWithSphere(centre, radius, {layerMask, triggers, ignore}))
         if (d <= 0.0f) out.push_back(c);
     return out;
 }
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask, EQueryTriggers triggers,
-                           RaycastHit& hit) {
+                           RaycastHit& hit, const RigidBody* ignore) {
     Vector3 dir = direction.Normalized();
     if (dir.SqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
     maxDistance = std::min(maxDistance, MaxQueryDistance);
@@ -88,20 +98,14 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 
     struct Callback : btCollisionWorld::RayResultCallback {
         const PhysicsWorld* world;
-        uint32_t mask;
-        EQueryTriggers triggers;
+        QueryFilter filter;
         Collider* collider = nullptr;
         btVector3 normal;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            if (!p) return false;
-            if (p->kind == PhysicsProxy::EKind::Body) return true;
-            return world->QueryAccepts(p->collider, mask, triggers);
-        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMayHit(ProxyOfBroadphase(proxy), filter); }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = world->ColliderOf(ProxyOf(r.m_collisionObject), child);
-            if (!world->QueryAccepts(c, mask, triggers) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+            if (!QueryAccepts(c, filter) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
             collider = c;
             m_collisionObject = r.m_collisionObject;
             m_closestHitFraction = r.m_hitFraction;
@@ -110,8 +114,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
         }
     } cb;
     cb.world = this;
-    cb.mask = layerMask;
-    cb.triggers = triggers;
+    cb.filter = {layerMask, triggers, ignore};
     _world->rayTest(from, to, cb);
     if (!cb.collider) return false;
     float distance = cb.m_closestHitFraction * maxDistance;
@@ -120,15 +123,17 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 }
 
 bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, uint32_t layerMask,
-                              EQueryTriggers triggers, RaycastHit& hit) {
+                              EQueryTriggers triggers, RaycastHit& hit, const RigidBody* ignore) {
     Vector3 dir = direction.Normalized();
     if (dir.SqrMagnitude() == 0.0f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
     maxDistance = std::min(maxDistance, MaxQueryDistance);
     SyncForQuery();
 
+    QueryFilter filter{layerMask, triggers, ignore};
     std::vector<const Collider*> inside;
-    for (auto& [c, d] : ContactsWithSphere(origin, radius, layerMask, triggers))
+    for (auto& [c, d] : ContactsWithSphere(origin, radius, filter))
         if (d < 0.0f) inside.push_back(c);
+    if (!inside.empty()) filter.skip = &inside;
 
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
@@ -136,24 +141,14 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
 
     struct Callback : btCollisionWorld::ConvexResultCallback {
         const PhysicsWorld* world;
-        const std::vector<const Collider*>* inside;
-        uint32_t mask;
-        EQueryTriggers triggers;
+        const QueryFilter* filter;
         Collider* collider = nullptr;
         btVector3 normal, point;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            if (!p) return false;
-            if (p->kind == PhysicsProxy::EKind::Body) return true;
-            return world->QueryAccepts(p->collider, mask, triggers) &&
-                   std::find(inside->begin(), inside->end(), p->collider) == inside->end();
-        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMayHit(ProxyOfBroadphase(proxy), *filter); }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = world->ColliderOf(ProxyOf(r.m_hitCollisionObject), child);
-            if (!world->QueryAccepts(c, mask, triggers) || std::find(inside->begin(), inside->end(), c) != inside->end() ||
-                r.m_hitFraction >= m_closestHitFraction)
-                return m_closestHitFraction;
+            if (!QueryAccepts(c, *filter) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
             collider = c;
             m_closestHitFraction = r.m_hitFraction;
             normal = normalInWorldSpace ? r.m_hitNormalLocal
@@ -163,9 +158,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
         }
     } cb;
     cb.world = this;
-    cb.inside = &inside;
-    cb.mask = layerMask;
-    cb.triggers = triggers;
+    cb.filter = &filter;
     _world->convexSweepTest(&sphere, from, to, cb);
     if (!cb.collider) return false;
     FillHit(hit, cb.collider, FromBt(cb.point), FromBt(cb.normal.normalized()), cb.m_closestHitFraction * maxDistance);

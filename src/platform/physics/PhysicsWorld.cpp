@@ -11,9 +11,6 @@
 namespace engine {
 
 namespace {
-// A body whose mass-normalised kinetic energy stays below its threshold this long falls asleep.
-constexpr float SleepDelay = 0.4f;
-
 // Touching surfaces average their bounciness and friction.
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
     return 0.5f * (a->getRestitution() + b->getRestitution());
@@ -68,6 +65,20 @@ void PhysicsWorld::SetGravity(Vector3 g) {
 }
 
 size_t PhysicsWorld::BulletObjectCount() const { return static_cast<size_t>(_world->getNumCollisionObjects()); }
+
+std::vector<PhysicsWorld::BulletObjectView> PhysicsWorld::BulletObjects() {
+    SyncForQuery();
+    std::vector<BulletObjectView> out;
+    const btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const PhysicsProxy* p = ProxyOf(objects[i]);
+        if (!p) continue;
+        out.push_back({p->object.get(), p->OwnerBody(), p->layer, p->kind == PhysicsProxy::EKind::Trigger,
+                       p->kind == PhysicsProxy::EKind::Body && !p->body->IsKinematic(),
+                       p->kind == PhysicsProxy::EKind::Body ? p->body->_lowEnergyTime : 0.0f});
+    }
+    return out;
+}
 
 // ---- registration ----
 

@@ -18,6 +18,7 @@ class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btRigidBody;
 class btTransform;
+class btRigidBody;
 class btPersistentManifold;
 
 namespace engine {
@@ -64,25 +65,45 @@ public:
 
     // Closest hit of a ray. `direction` need not be unit length; `maxDistance` is clamped to
     // MaxQueryDistance. `layerMask` is a bit set of layers (bit n = layer n).
+    // Queries filter in Bullet's broadphase, before any shape is tested: objects outside
+    // `layerMask`, triggers when `triggers` is Ignore, and everything of `ignore` (a body's
+    // colliders and its triggers; e.g. the ball a prediction starts from) cost only a bounds test.
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
-                 EQueryTriggers triggers, RaycastHit& hit);
+                 EQueryTriggers triggers, RaycastHit& hit, const RigidBody* ignore = nullptr);
     // Closest hit of a sphere of `radius` swept from `origin`. Colliders that the sphere already
     // overlaps at `origin` are ignored for the whole cast (a cast starting inside a trigger or
     // touching a wall looks past it). `hit.distance` is the travel of the centre; the sphere's
     // centre at contact is `hit.point + hit.normal * radius`.
     bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, uint32_t layerMask,
-                    EQueryTriggers triggers, RaycastHit& hit);
+                    EQueryTriggers triggers, RaycastHit& hit, const RigidBody* ignore = nullptr);
     // Colliders overlapping or touching a sphere, in registration order.
     std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, uint32_t layerMask = 0xffffffffu,
-                                         EQueryTriggers triggers = EQueryTriggers::Collide);
+                                         EQueryTriggers triggers = EQueryTriggers::Collide,
+                                         const RigidBody* ignore = nullptr);
 
     // A collider whose transform jumps farther than this (units) between two steps is teleported,
     // not swept: it carries no velocity and pushes nothing.
     static constexpr float TeleportDistance = 2.0f;
     static constexpr float MaxQueryDistance = 10000.0f;
 
+    // A body whose mass-normalised kinetic energy stays under its threshold this long (seconds)
+    // falls asleep.
+    static constexpr float SleepDelay = 0.4f;
+
     // Diagnostics for tests and tools.
     size_t BulletObjectCount() const;
+    // One Bullet object of the world and what it stands for, for benchmarks that rebuild the same
+    // world on bare Bullet. Valid until the next step or change of the scene.
+    struct BulletObjectView {
+        const btRigidBody* object = nullptr;
+        const RigidBody* body = nullptr;  // the body it is or follows; null for a plain static
+        int layer = 0;                    // the layer the pair filter uses
+        bool trigger = false;
+        bool dynamic = false;  // a body moved by the simulation
+        float lowEnergyTime = 0;  // how long a dynamic body has been under its sleep threshold
+    };
+    // Every object in Bullet's order, after pending changes are applied.
+    std::vector<BulletObjectView> BulletObjects();
     size_t TouchingPairCount() const { return _pairs.size(); }
 
     // Registration, called by the components (OnEnable / OnDisable / destruction).
@@ -152,9 +173,17 @@ private:
     Collider* ColliderOf(const PhysicsProxy* p, int childIndex) const;
     Pose ColliderPose(const Collider* c) const;
     Pose RelativePose(const Collider* c, const RigidBody* b) const;
-    bool QueryAccepts(const Collider* c, uint32_t mask, EQueryTriggers triggers) const;
-    std::vector<std::pair<Collider*, float>> ContactsWithSphere(Vector3 centre, float radius, uint32_t mask,
-                                                              EQueryTriggers triggers);
+    // What a query may report: a collider, and (broadphase) a Bullet object, which passes when any
+    // of its colliders does.
+    struct QueryFilter {
+        uint32_t mask = 0xffffffffu;
+        EQueryTriggers triggers = EQueryTriggers::Collide;
+        const RigidBody* ignore = nullptr;
+        const std::vector<const Collider*>* skip = nullptr;  // colliders a cast starts in
+    };
+    static bool QueryAccepts(const Collider* c, const QueryFilter& f);
+    static bool QueryMayHit(const PhysicsProxy* p, const QueryFilter& f);
+    std::vector<std::pair<Collider*, float>> ContactsWithSphere(Vector3 centre, float radius, const QueryFilter& f);
     static bool ShouldPair(const PhysicsProxy& a, const PhysicsProxy& b);
     static Vector3 BodyVelocity(const RigidBody* b);
 

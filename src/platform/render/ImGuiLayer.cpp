@@ -52,9 +52,8 @@ bool ImGuiLayer::InitWindowed(SDL_Window* window, void* glContext, std::string* 
 bool ImGuiLayer::InitHeadless(int width, int height, std::string* error) {
     if (!CreateContext(error)) return false;
     ImGuiIO& io = ImGui::GetIO();
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // builds the atlas, as a renderer backend would
+    // The atlas is built by the first frame (as a renderer backend would): a run that opens no UI
+    // frame never rasterises a font.
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     _windowed = false;
     _initialised = true;
@@ -101,6 +100,11 @@ void ImGuiLayer::NewFrame(float deltaTime, int width, int height) {
         ImGui_ImplSDL2_NewFrame();
     } else {
         io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+        if (!io.Fonts->IsBuilt()) {
+            unsigned char* pixels = nullptr;
+            int w = 0, h = 0;
+            io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        }
     }
     io.DeltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;
     ImGui::NewFrame();

@@ -48,15 +48,17 @@ void Renderer::EnsureFrameStarted() {
 void Renderer::Render(Scene& scene) {
     EnsureFrameStarted();
     std::vector<Camera*> cameras;
-    for (Camera* c : scene.FindObjectsOfType<Camera>())
+    for (Camera* c : scene.ComponentsOfType<Camera>())
         if (c->Enabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
         return (a->TargetTexture() != nullptr) > (b->TargetTexture() != nullptr);
     });
     for (Camera* c : cameras) RenderCamera(*c, nullptr);
-    auto overlays = _overlays;
-    for (auto& o : overlays) o();
+    if (!_pictureless) {
+        auto overlays = _overlays;
+        for (auto& o : overlays) o();
+    }
     _backend->EndFrame();
     _last = _current;
     _current = {};
@@ -65,13 +67,14 @@ void Renderer::Render(Scene& scene) {
 
 void Renderer::RenderCamera(Camera& camera, const Material* replacement) {
     EnsureFrameStarted();
+    if (_pictureless) return;
     SceneObject* owner = camera.GetGameObject();
     Scene* scene = owner ? owner->GetScene() : nullptr;
     if (!scene) return;
 
     CameraView view = camera.BuildView();
     if (replacement) view.postPasses.clear();
-    for (Light* l : scene->FindObjectsOfType<Light>())
+    for (Light* l : scene->ComponentsOfType<Light>())
         if (l->Enabled()) {
             view.light = l->State();
             break;
@@ -85,16 +88,15 @@ void Renderer::RenderCamera(Camera& camera, const Material* replacement) {
     ctx.replacement = replacement != nullptr;
     ctx.items = &items;
     uint32_t mask = camera.CullingMask();
-    scene->ForEachActiveComponent([&](Component* c) {
-        auto* r = dynamic_cast<BaseRenderer*>(c);
-        if (!r || !r->Enabled()) return;
+    for (BaseRenderer* r : scene->ComponentsOfType<BaseRenderer>()) {
+        if (!r->Enabled()) continue;
         int layer = r->GetGameObject()->Layer();
-        if (layer < 0 || layer >= 32 || ((mask >> layer) & 1u) == 0) return;
-        if (replacement && !r->CastShadows()) return;
+        if (layer < 0 || layer >= 32 || ((mask >> layer) & 1u) == 0) continue;
+        if (replacement && !r->CastShadows()) continue;
         size_t before = items.size();
         r->Collect(ctx);
         for (size_t i = before; i < items.size(); ++i) items[i].order = static_cast<uint32_t>(i);
-    });
+    }
 
     auto batches = BuildBatches(items, replacement);
     _backend->BeginView(view);

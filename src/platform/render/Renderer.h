@@ -48,6 +48,13 @@ public:
 
     const RenderStats& LastFrameStats() const { return _last; }
 
+    // For headless runs that nobody looks at: nothing is drawn — cameras render nothing (no
+    // culling, sorting, batching, shadow or fog passes) and overlays (the UI) are not called — and
+    // the statistics stay zero. Turned off again, the next frame counts what would be drawn.
+    // Off by default.
+    void SetPictureless(bool pictureless) { _pictureless = pictureless; }
+    bool Pictureless() const { return _pictureless; }
+
     // Called after the 3D scene each frame, in the order added.
     void AddOverlay(Delegate<void()> overlay);
     void RemoveOverlay(const Delegate<void()>& overlay);
@@ -68,6 +75,7 @@ private:
     RenderStats _current;
     RenderStats _last;
     bool _frameStarted = false;
+    bool _pictureless = false;
     int _width = 540;
     int _height = 960;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -91,12 +92,17 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class TypeRegistry;
     SceneObject* _owner = nullptr;
     std::string _typeName;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    // Place in the scene's cached list of active components: the list's build number and index.
+    uint64_t _activeListStamp = 0;
+    uint32_t _activeListIndex = 0;
+    uint64_t _registryBits = 0;  // the scene's type registries that hold this component
 };
 
 }  // namespace engine

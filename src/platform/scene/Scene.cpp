@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "platform/input/Input.h"
@@ -154,13 +155,37 @@ void Scene::LogHookFailure(Component* c, const char* hook, const char* what) {
     Log::Errorf("{} threw in {}: {}", DescribeComponent(c), hook, what);
 }
 
-std::shared_ptr<const std::vector<Ref<Component>>> Scene::ActiveList() {
+std::shared_ptr<const std::vector<Component*>> Scene::ActiveList() {
     if (!_activeList) {
-        auto list = std::make_shared<std::vector<Ref<Component>>>();
-        CollectActive(*list);
+        auto list = std::make_shared<std::vector<Component*>>();
+        // Each component keeps its place in the list: the type registries read their order from it.
+        const uint64_t stamp = ++_activeListStamp;
+        uint32_t index = 0;
+        ForEachActiveComponent([&](Component* c) {
+            c->_activeListStamp = stamp;
+            c->_activeListIndex = index++;
+            list->emplace_back(c);
+        });
         _activeList = std::move(list);
     }
     return _activeList;
+}
+
+uint64_t Scene::ActiveListStamp() {
+    ActiveList();
+    return _activeListStamp;
+}
+
+TypeRegistry& Scene::RegistryFor(const void* key, TypeRegistry::Matcher matches) {
+    for (auto& r : _registries)
+        if (r->Key() == key) return *r;
+    // One membership bit per registry: a scene looks up far fewer types than that.
+    if (_registries.size() >= 64) throw std::logic_error("Scene: more than 64 component types looked up by registry");
+    _registries.push_back(std::make_unique<TypeRegistry>(key, matches, uint64_t{1} << _registries.size()));
+    TypeRegistry& r = *_registries.back();
+    // Components already active; the rest are offered when they are attached or become active.
+    ForEachActiveComponent([&r](Component* c) { r.Offer(c); });
+    return r;
 }
 
 void Scene::WakeComponent(Component* c) {
@@ -172,6 +197,7 @@ void Scene::WakeComponent(Component* c) {
 void Scene::EnableComponent(Component* c) {
     if (c->_enabledCalled || !c->IsAlive()) return;
     c->_enabledCalled = true;
+    _startsPending = true;
     SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
@@ -202,10 +228,11 @@ void Scene::ForEachActiveComponent(const std::function<void(Component*)>& fn) co
 }
 
 void Scene::RunStarts() {
+    if (!_startsPending) return;
+    _startsPending = false;
     auto list = ActiveList();
-    for (auto& r : *list) {
-        Component* c = r.Get();
-        if (!c || c->_started || !c->IsActiveAndEnabled()) continue;
+    for (Component* c : *list) {
+        if (c->_started || !HookDue(c)) continue;
         c->_started = true;
         SafeCall(c, "Start", [c] { c->Start(); });
     }
@@ -213,9 +240,8 @@ void Scene::RunStarts() {
 
 void Scene::RunHook(void (Component::*hook)(), const char* name) {
     auto list = ActiveList();
-    for (auto& r : *list) {
-        Component* c = r.Get();
-        if (!c || !c->_started || !c->IsActiveAndEnabled()) continue;
+    for (Component* c : *list) {
+        if (!c->_started || !HookDue(c)) continue;
         SafeCall(c, name, [c, hook] { (c->*hook)(); });
     }
 }

@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Delegate.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/time/GameClock.h"
 
 namespace engine {
@@ -61,7 +63,8 @@ public:
     SceneObject* Find(std::string_view path) const;
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
 
-    // First component of type T on an active object, depth-first over the roots.
+    // First component of type T on an active object, depth-first over the roots. This and
+    // FindObjectsOfType walk the whole scene: for rare callers. Frame code uses ComponentsOfType.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& r : _roots)
@@ -77,6 +80,25 @@ public:
         }
         return out;
     }
+    // What FindObjectsOfType<T>() returns — live components of type T (or derived) on objects active
+    // in the hierarchy, whatever their enabled state, in depth-first hierarchy order (roots in
+    // order; an object's components in order, then its children's) — read from a registry kept by
+    // the component lifecycle instead of a scene walk (see TypeRegistry). The result is a copy, so
+    // hooks called while iterating it may change the scene.
+    template <class T>
+    std::vector<T*> ComponentsOfType() {
+        static_assert(std::is_base_of_v<Component, T>);
+        static constexpr char key = 0;
+        TypeRegistry& reg = RegistryFor(&key, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        const std::vector<Component*>& members = reg.Members(ActiveListStamp());
+        std::vector<T*> out;
+        out.reserve(members.size());
+        for (Component* c : members) out.push_back(static_cast<T*>(c));
+        return out;
+    }
+    // Changes whenever the hierarchy, an active flag or a component set changed since the last
+    // call; lets callers keep what they derived from the scene until then.
+    uint64_t HierarchyStamp() { return ActiveListStamp(); }
     // Every live component of every object in the scene that is active in the hierarchy.
     void ForEachActiveComponent(const std::function<void(Component*)>& fn) const;
 
@@ -105,7 +127,10 @@ public:
     }
     // The hierarchy, an active flag or a component set changed: the cached list of active
     // components is rebuilt before the next hook pass.
-    void MarkHierarchyChanged() { _activeList.reset(); }
+    void MarkHierarchyChanged() {
+        _activeList.reset();
+        _startsPending = true;
+    }
 
     // Routines and delayed calls (used through Behaviour).
     uint64_t StartRoutine(Behaviour* owner, Routine r);
@@ -120,6 +145,11 @@ public:
     void WakeComponent(Component* c);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
+    // Offers a component to every type registry (at attach, and when its object becomes active).
+    void OfferToRegistries(Component* c) {
+        for (auto& r : _registries) r->Offer(c);
+    }
+    bool HasRegistries() const { return !_registries.empty(); }
 
 private:
     struct RoutineEntry {
@@ -141,8 +171,17 @@ private:
     void RunHook(void (Component::*hook)(), const char* name);
     void CollectActive(std::vector<Ref<Component>>& out) const;
     // Every live component of an active object, depth-first; shared so that a pass keeps walking
-    // its own snapshot while hooks change the hierarchy.
-    std::shared_ptr<const std::vector<Ref<Component>>> ActiveList();
+    // its own snapshot while hooks change the hierarchy. Raw pointers are safe for a pass: a
+    // component destroyed meanwhile keeps its memory until EndFrame (it tests not alive), and any
+    // destruction drops the list before the next pass.
+    std::shared_ptr<const std::vector<Component*>> ActiveList();
+    // Component::IsActiveAndEnabled, inlined for the hook passes.
+    static bool HookDue(const Component* c) {
+        return c->_enabled && !c->_invalidated && c->_owner && c->_owner->ActiveInHierarchy();
+    }
+    // Build number of the current active list (built now if the hierarchy changed).
+    uint64_t ActiveListStamp();
+    TypeRegistry& RegistryFor(const void* key, TypeRegistry::Matcher matches);
     void LogHookFailure(Component* c, const char* hook, const char* what);
     void ResumeRoutine(RoutineEntry& e);
     void RunRoutinesAndInvokes();
@@ -161,7 +200,12 @@ private:
     std::vector<RoutineEntry> _routines;
     std::vector<InvokeEntry> _invokes;
     uint64_t _nextRoutineId = 1;
-    std::shared_ptr<const std::vector<Ref<Component>>> _activeList;
+    std::shared_ptr<const std::vector<Component*>> _activeList;
+    uint64_t _activeListStamp = 0;
+    // Some component may be due its Start: set by every change that can make an unstarted
+    // component active and enabled (hierarchy, enable), cleared when a start pass begins.
+    bool _startsPending = true;
+    std::vector<std::unique_ptr<TypeRegistry>> _registries;
     bool _quitRequested = false;
     friend class Transform;
     friend class SceneObject;

@@ -18,6 +18,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, std::strin
     _scene->MarkHierarchyChanged();
     if (!typeName.empty()) raw->_typeName = std::move(typeName);
     _components.push_back(std::move(c));
+    _scene->OfferToRegistries(raw);
     if (_activeInHierarchy && !_destroying) {
         _scene->WakeComponent(raw);
         if (raw->IsAlive() && raw->_enabled && _activeInHierarchy) _scene->EnableComponent(raw);
@@ -57,6 +58,12 @@ void SceneObject::RefreshActive(bool parentActive) {
     std::vector<Ref<SceneObject>> changed;
     CollectActiveChanges(parentActive, changed);
     if (!changed.empty()) _scene->MarkHierarchyChanged();
+    // Registries first, so that hooks looking components up see the whole newly active subtree.
+    if (_scene->HasRegistries())
+        for (auto& ref : changed)
+            if (SceneObject* o = ref.Get(); o && o->_activeInHierarchy)
+                for (auto& c : o->_components)
+                    if (c->IsAlive()) _scene->OfferToRegistries(c.get());
     for (auto& ref : changed) {
         SceneObject* o = ref.Get();
         if (!o) continue;

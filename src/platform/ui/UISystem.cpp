@@ -38,7 +38,7 @@ UISystem::~UISystem() = default;
 
 std::vector<Canvas*> UISystem::Canvases() const {
     std::vector<Canvas*> roots;
-    for (Canvas* c : _scene.FindObjectsOfType<Canvas>()) {
+    for (Canvas* c : _scene.ComponentsOfType<Canvas>()) {
         if (!c->Enabled()) continue;
         SceneObject* parent = ParentObject(c->GetGameObject());
         if (parent && parent->GetComponentInParent<Canvas>()) continue;  // nested: part of its parent's tree
@@ -56,7 +56,7 @@ void UISystem::Layout(float w, float h) {
 
 std::set<const SceneObject*> UISystem::ClipNodes() const {
     std::set<const SceneObject*> out;
-    for (ScrollRect* s : _scene.FindObjectsOfType<ScrollRect>())
+    for (ScrollRect* s : _scene.ComponentsOfType<ScrollRect>())
         if (s->Enabled() && s->Clip())
             if (RectTransform* v = s->Viewport()) out.insert(v->GetGameObject());
     return out;
@@ -65,20 +65,38 @@ std::set<const SceneObject*> UISystem::ClipNodes() const {
 void UISystem::Walk(SceneObject* obj, WalkState state, const std::set<const SceneObject*>& clipNodes,
                     const Visitor& visit) const {
     if (!obj->ActiveInHierarchy()) return;
-    for (CanvasGroup* g : obj->GetComponents<CanvasGroup>()) {
-        if (!g->Enabled()) continue;
-        state.alpha *= g->Alpha();
-        state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
-    }
+    const NodeParts* parts = PartsOf(obj);
+    if (parts)
+        for (CanvasGroup* g : parts->groups) {
+            if (!g->Enabled()) continue;
+            state.alpha *= g->Alpha();
+            state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
+        }
     if (clipNodes.count(obj))
         if (auto* rt = obj->GetComponent<RectTransform>()) state.clip = state.clip.Intersect(rt->ScreenRect());
-    for (Graphic* g : obj->GetComponents<Graphic>())
-        if (g->Enabled()) visit(g, state);
+    if (parts)
+        for (Graphic* g : parts->graphics)
+            if (g->Enabled()) visit(g, state);
     Transform* t = obj->GetTransform();
     for (size_t i = 0; i < t->ChildCount(); ++i) Walk(t->GetChild(i)->GetGameObject(), state, clipNodes, visit);
 }
 
+void UISystem::RefreshParts() const {
+    const uint64_t stamp = _scene.HierarchyStamp();
+    if (stamp == _partsStamp) return;
+    _parts.clear();
+    for (CanvasGroup* g : _scene.ComponentsOfType<CanvasGroup>()) _parts[g->GetGameObject()].groups.push_back(g);
+    for (Graphic* g : _scene.ComponentsOfType<Graphic>()) _parts[g->GetGameObject()].graphics.push_back(g);
+    _partsStamp = stamp;
+}
+
+const UISystem::NodeParts* UISystem::PartsOf(const SceneObject* obj) const {
+    auto it = _parts.find(obj);
+    return it == _parts.end() ? nullptr : &it->second;
+}
+
 void UISystem::WalkAll(const Visitor& visit) const {
+    RefreshParts();
     auto clipNodes = ClipNodes();
     for (Canvas* c : Canvases()) {
         WalkState s;
@@ -158,9 +176,9 @@ void UISystem::Update(const PointerState& p, float w, float h) {
     }
 
     float dt = _scene.Clock().DeltaTime();
-    for (ScrollRect* s : _scene.FindObjectsOfType<ScrollRect>())
+    for (ScrollRect* s : _scene.ComponentsOfType<ScrollRect>())
         if (s->Enabled()) s->Tick(dt);
-    for (Selectable* s : _scene.FindObjectsOfType<Selectable>())
+    for (Selectable* s : _scene.ComponentsOfType<Selectable>())
         if (s->Enabled()) s->Tick(dt);
 }
 
@@ -188,7 +206,7 @@ bool UISystem::PrepareFonts(float w, float h) {
 void UISystem::Draw(ImDrawList* dl) {
     if (!dl) return;
     Layout(_screenSize.x, _screenSize.y);
-    for (Selectable* s : _scene.FindObjectsOfType<Selectable>()) s->RefreshVisual();
+    for (Selectable* s : _scene.ComponentsOfType<Selectable>()) s->RefreshVisual();
     WalkAll([&](Graphic* g, const WalkState& s) {
         if (s.clip.Empty()) return;
         UIDrawContext ctx{dl, this, s.alpha, s.canvasScale};

@@ -2,6 +2,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -20,6 +21,7 @@ class SceneObject;
 namespace engine::ui {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
 class Selectable;
 class ScrollRect;
@@ -104,6 +106,14 @@ private:
     void WalkAll(const Visitor& visit) const;
     std::set<const SceneObject*> ClipNodes() const;
     void CancelPress();
+    // What a walk needs of an object: its canvas groups and graphics, in component order. Read from
+    // the scene's type registries and kept until the hierarchy changes.
+    struct NodeParts {
+        std::vector<CanvasGroup*> groups;
+        std::vector<Graphic*> graphics;
+    };
+    const NodeParts* PartsOf(const SceneObject* obj) const;
+    void RefreshParts() const;
 
     Scene& _scene;
     UITextureProvider* _textures = nullptr;
@@ -118,6 +128,8 @@ private:
     Ref<Selectable> _press;
     Ref<ScrollRect> _drag;
     std::set<std::string> _reportedMissing;
+    mutable std::unordered_map<const SceneObject*, NodeParts> _parts;
+    mutable uint64_t _partsStamp = 0;
 };
 
 }  // namespace engine::ui

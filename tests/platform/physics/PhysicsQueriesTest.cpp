@@ -54,6 +54,66 @@ TEST_F(PhysicsQueryTest, SphereCastIgnoresCollidersItStartsIn) {
     EXPECT_NEAR(hit.distance, 5.0f - 2.2f, 1e-3f);
 }
 
+// Casts filter whole Bullet objects before any shape test: a body whose colliders sit on several
+// layers passes when one of them is in the mask, and an ignored body (its colliders and its
+// triggers) is never reported.
+TEST_F(PhysicsQueryTest, QueriesFilterBodiesByAnyColliderLayerAndSkipTheIgnoredBody) {
+    SceneObject* cart = scene.CreateObject("Cart");  // layer 0, face at x = 0.5
+    cart->GetTransform()->SetPosition({1, 0, 0});
+    cart->AddComponent<BoxCollider>()->SetSize({1, 4, 4});
+    SceneObject* bumper = scene.CreateObject("Bumper", cart->GetTransform());
+    bumper->SetLayer(FarLayer);
+    bumper->GetTransform()->SetLocalPosition({0, 0, 3});
+    bumper->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    SceneObject* sensor = scene.CreateObject("Sensor", cart->GetTransform());
+    sensor->GetTransform()->SetLocalPosition({0, 0, -3});
+    auto* trigger = sensor->AddComponent<BoxCollider>();
+    trigger->SetSize({1, 1, 1});
+    trigger->SetTrigger(true);
+    RigidBody* body = cart->AddComponent<RigidBody>();
+    body->SetUseGravity(false);
+    const uint32_t farOnly = 1u << FarLayer;
+
+    struct Case {
+        const char* name;
+        float z;
+        uint32_t mask;
+        const RigidBody* ignore;
+        const SceneObject* expected;  // null: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {"child collider in the mask", 3, farOnly, nullptr, bumper, 5.5f},
+        {"body part outside the mask", 0, farOnly, nullptr, far, 10.5f},
+        {"body in front", 0, All, nullptr, cart, 5.5f},
+        {"ignored body in front", 0, All, body, near, 7.5f},
+        {"ignored body's other collider", 3, All, body, nullptr, 0},
+        {"body's trigger", -3, All, nullptr, sensor, 5.5f},
+        {"ignored body's trigger", -3, All, body, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool sphere : {false, true}) {
+            RaycastHit hit;
+            const Vector3 from{-5, 0, c.z};
+            bool found = sphere ? World().SphereCast(from, 0.25f, {1, 0, 0}, 20.0f, c.mask, EQueryTriggers::Collide, hit, c.ignore)
+                                : World().Raycast(from, {1, 0, 0}, 20.0f, c.mask, EQueryTriggers::Collide, hit, c.ignore);
+            const float travel = c.distance - (sphere ? 0.25f : 0.0f);
+            ASSERT_EQ(found, c.expected != nullptr) << c.name << (sphere ? " (sphere)" : " (ray)");
+            if (!found) continue;
+            EXPECT_EQ(hit.gameObject, c.expected) << c.name << (sphere ? " (sphere)" : " (ray)");
+            EXPECT_NEAR(hit.distance, travel, 1e-3f) << c.name << (sphere ? " (sphere)" : " (ray)");
+        }
+    }
+
+    // A prediction starts inside its own ball: ignoring it, the sweep starts clean.
+    RaycastHit hit;
+    ASSERT_TRUE(World().SphereCast({1, 0, 0}, 0.3f, {1, 0, 0}, 20.0f, All, EQueryTriggers::Collide, hit, body));
+    EXPECT_EQ(hit.gameObject, near);
+    EXPECT_NEAR(hit.distance, 1.2f, 1e-3f);
+    EXPECT_EQ(World().OverlapSphere({1, 0, 0}, 0.2f).size(), 1u);
+    EXPECT_TRUE(World().OverlapSphere({1, 0, 0}, 0.2f, All, EQueryTriggers::Collide, body).empty());
+}
+
 TEST_F(PhysicsQueryTest, QueriesSeeBodiesAndMovedStatics) {
     SceneObject* ball = MakeBall("Ball", {1, 0, 0});
     Body(ball)->SetUseGravity(false);

@@ -56,6 +56,24 @@ TEST_F(NullRendererTest, BatchesByMaterialAndMesh) {
     EXPECT_EQ(runner.Backend().LastFrameBatches(), 2);
 }
 
+// A pictureless frame does no camera work, and what would be drawn is counted again on demand.
+TEST_F(NullRendererTest, PicturelessFramesDrawNothingUntilAskedToCountAgain) {
+    for (int i = 0; i < 3; ++i) AddBox(red, static_cast<float>(i));
+    int overlays = 0;
+    runner.GetRenderer().AddOverlay([&overlays] { ++overlays; });
+    runner.GetRenderer().SetPictureless(true);
+    RenderStats s = Frame();
+    EXPECT_EQ(s.cameras, 0);
+    EXPECT_EQ(s.drawCalls, 0);
+    EXPECT_EQ(runner.Backend().Views(), 0);
+    EXPECT_EQ(overlays, 0);
+    runner.GetRenderer().SetPictureless(false);
+    s = Frame();
+    EXPECT_EQ(s.cameras, 1);
+    EXPECT_EQ(s.instances, 3);
+    EXPECT_EQ(overlays, 1);
+}
+
 TEST_F(NullRendererTest, InstanceMaterialsBreakTheBatch) {
     std::vector<MeshRenderer*> rs;
     for (int i = 0; i < 4; ++i) rs.push_back(AddBox(red, static_cast<float>(i)));

@@ -1,0 +1,31 @@
+#include "platform/scene/TypeRegistry.h"
+
+#include <algorithm>
+
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+void TypeRegistry::Offer(Component* c) {
+    if ((c->_registryBits & _bit) != 0 || !_matches(c)) return;
+    c->_registryBits |= _bit;
+    _members.emplace_back(c);
+    _viewStamp = 0;
+}
+
+const std::vector<Component*>& TypeRegistry::Members(uint64_t stamp) {
+    if (stamp == _viewStamp) return _view;
+    _view.clear();
+    std::erase_if(_members, [&](const Ref<Component>& r) {
+        Component* c = r.Get();
+        if (!c) return true;  // destroyed
+        if (c->_activeListStamp == stamp) _view.push_back(c);
+        return false;
+    });
+    std::sort(_view.begin(), _view.end(),
+              [](const Component* a, const Component* b) { return a->_activeListIndex < b->_activeListIndex; });
+    _viewStamp = stamp;
+    return _view;
+}
+
+}  // namespace engine

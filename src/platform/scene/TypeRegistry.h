@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class Component;
+
+// The components of one type (or derived) in one scene, for lookups that frame code makes every
+// frame (cameras, lights, renderers, canvases, selectables, ...). Kept by the component lifecycle:
+// a component is offered when it is attached and whenever its object becomes active in the
+// hierarchy; destroyed components drop out by their handles. Members() yields exactly what
+// Scene::FindObjectsOfType<T>() yields (live components on objects active in the hierarchy,
+// whatever their enabled state) in the same order (depth-first hierarchy order), by reading the
+// position each component got in the scene's cached list of active components. That list is
+// rebuilt only when the hierarchy changed, and the hook passes need it anyway, so no lookup walks
+// the scene or casts every component.
+class TypeRegistry {
+public:
+    using Matcher = bool (*)(const Component*);
+
+    // `bit` is this registry's flag in Component's membership bits (one per registry of a scene).
+    TypeRegistry(const void* key, Matcher matches, uint64_t bit) : _key(key), _matches(matches), _bit(bit) {}
+
+    const void* Key() const { return _key; }
+    // Adds `c` if it is of this registry's type and not a member yet.
+    void Offer(Component* c);
+    // The members in the active list built under `stamp` (its build number), in its order. The
+    // result is cached until the scene builds a new list.
+    const std::vector<Component*>& Members(uint64_t stamp);
+
+private:
+    const void* _key;
+    Matcher _matches;
+    uint64_t _bit;
+    std::vector<Ref<Component>> _members;  // any order; may hold inactive and destroyed ones
+    std::vector<Component*> _view;
+    uint64_t _viewStamp = 0;
+};
+
+}  // namespace engine
