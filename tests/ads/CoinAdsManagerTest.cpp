@@ -58,12 +58,13 @@ public:
 class DailyAds : public ::testing::Test {
 protected:
     void SetUp() override {
-        file = fs::temp_directory_path() / ("carom-coinads-" + std::to_string(getpid()) + ".db");
-        fs::remove(file);
+        dir = fs::temp_directory_path() / ("carom-coinads-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "prefs.db";
     }
-    void TearDown() override {
-        for (const char* ext : {"", "-wal", "-shm"}) fs::remove(file.string() + ext);
-    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
     fs::path file;
 };
 
