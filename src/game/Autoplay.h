@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "game/AdOverlayDismisser.h"
 #include "game/ShotDriver.h"
 #include "platform/math/Vector2.h"
 #include "game/Solution.h"
@@ -54,6 +55,7 @@ private:
 
     engine::Scene& _scene;
     ShotDriver _driver;
+    AdOverlayDismisser _ads;
     int _levels;
     int _played = 0;
     int _lost = 0;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "ads/GameAnalyticMgr.h"
 #include "game/LevelChecker.h"
 #include "game/SceneSetup.h"
 #include "level/LevelManager.h"
@@ -21,6 +22,7 @@
 #include "platform/input/SdlInputAdapter.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeVibrationPlugin.h"
+#include "platform/publisher/PublisherSdk.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -78,6 +80,31 @@ bool GameOptions::Parse(int argc, const char* const* argv, GameOptions& out, std
                 error = "--levels: expected a whole number of at least 1, got \"" + v + "\"";
                 return false;
             }
+        } else if (is(a, "--ads-fill")) {
+            if (!value(i, "--ads-fill", v)) return false;
+            try {
+                size_t used = 0;
+                float fill = std::stof(v, &used);
+                if (used != v.size() || !(fill >= 0.0f && fill <= 1.0f)) throw std::invalid_argument(v);
+                out.adsFill = fill;
+            } catch (...) {
+                error = "--ads-fill: expected 0, 1 or a rate between them, got \"" + v + "\"";
+                return false;
+            }
+        } else if (is(a, "--analytics-log")) {
+            if (!value(i, "--analytics-log", v)) return false;
+            if (v.empty()) {
+                error = "--analytics-log: expected a file name";
+                return false;
+            }
+            out.analyticsLog = v;
+        } else if (is(a, "--date")) {
+            if (!value(i, "--date", v)) return false;
+            out.date = engine::WallClock::ParseIsoDate(v);
+            if (!out.date) {
+                error = "--date: expected a calendar date YYYY-MM-DD, got \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--version") {
@@ -95,6 +122,7 @@ bool GameOptions::Parse(int argc, const char* const* argv, GameOptions& out, std
 const char* GameOptions::Usage() {
     return "usage: carom [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--fullscreen] [--seed N]\n"
            "             [--data DIR] [--save-dir DIR] [--level G-S] [--autoplay [--levels N]]\n"
+           "             [--ads-fill 0|1|RATE] [--analytics-log FILE] [--date YYYY-MM-DD]\n"
            "       carom level check|solve|replay [FILE|DIR...]\n"
            "       carom prefs list | get KEY | delete KEY | reset   [--save-dir DIR]\n"
            "       carom --help | --version\n";
@@ -242,6 +270,10 @@ int GameApp::Main(int argc, char** argv) {
     auto store = OpenStore(o);
     if (!store) return 1;
     engine::KeyValueStore::SetCurrent(store.get());
+    if (o.date) engine::WallClock::SetDate(*o.date);
+    engine::PublisherSdk::SetFillOverride(o.adsFill);
+    engine::PublisherSdk::SetReportDirectory(SaveDirectory(o).string());
+    if (!o.analyticsLog.empty() && !GameAnalyticMgr::SetLogFile(o.analyticsLog)) return 1;
     engine::Random::Seed(o.app.seed ? static_cast<uint32_t>(*o.app.seed)
                                     : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
@@ -318,6 +350,7 @@ int GameApp::Main(int argc, char** argv) {
     bot.reset();
     store->Save();
     engine::KeyValueStore::SetCurrent(nullptr);
+    GameAnalyticMgr::SetLogFile("");
     return code;
 }
 

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "ads/AdController.h"
+#include "ads/GameAnalyticMgr.h"
 #include "ball/ControlPlayer.h"
 #include "ball/FightCamera.h"
 #include "effects/GradientByMat.h"
@@ -113,6 +115,8 @@ void LevelManager::LoadLevel(bool immediately) {
 void LevelManager::StartLevel(float timer) {
     // The skin offer (the first start of a run never offers) comes with the skin shop.
     showADSkin = true;
+    if (AdController* ads = AdController::Instance()) ads->CheckShowInterstitialAD();
+    GameAnalyticMgr::LevelStart(CurLvSourceID());
     _player->SetLife(IsDiamondLevel(CurLevel()) ? 1 : ConfigManger::Instance().GameParam()->PlayerDefaultLife);
     _lvStartDiamond = 0;
     if (timer > 0.0f) {
@@ -207,6 +211,8 @@ void LevelManager::CancelPendingAdvance() {
 void LevelManager::LevelSucceed(float timer) {
     if (CurLevel().SecID == 5) LevelPreLoadHandler::Instance()->ClearCurLvObj(CurLevel().FirID);
     SetLevelState(ELevelState::Succeed);
+    GameAnalyticMgr::TotalLevelFinish(CurLevel());
+    GameAnalyticMgr::LevelFinish(CurLvSourceID());
     OnLevelCompleted.Invoke(CurLevel());
     StartInstantiateNext(timer);
 }
@@ -238,6 +244,7 @@ void LevelManager::LevelFailed() {
         Game::Instance()->WinStage(_lvStartDiamond);
         return;
     }
+    GameAnalyticMgr::LevelFail(CurLvSourceID());
     SetLevelState(ELevelState::Fail);
     Game::Instance()->GameOver();
     OnLevelFailed.Invoke(CurLevel());
@@ -274,6 +281,7 @@ void LevelManager::SkipLevel() {
 }
 
 void LevelManager::RestartLevel() {
+    GameAnalyticMgr::LevelRetry(CurLvSourceID());
     CancelPendingAdvance();
     DestroyLevelRoot(true);
     _curLevel = {CurLevel().FirID, 1};

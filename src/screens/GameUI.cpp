@@ -172,7 +172,8 @@ void GameUI::SendAwardBtnOpen() {
 
 bool GameUI::OnBack() {
     UIManager* ui = UIManager::Instance();
-    if (!GetGameObject()->ActiveSelf() || ui->IsOpening(PauseUI::NAME)) return false;
+    // Not over an advertisement: the ad overlay owns the screen until it closes.
+    if (!GetGameObject()->ActiveSelf() || ui->IsOpening(PauseUI::NAME) || AdOnScreen()) return false;
     ui->Open(PauseUI::NAME);
     return true;
 }

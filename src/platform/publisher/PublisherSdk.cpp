@@ -224,12 +224,14 @@ void PublisherSdk::Close() {
 
 void PublisherSdk::ClickAd() {
     if (_overlay != EOverlay::Rewarded && _overlay != EOverlay::Interstitial) return;
+    FlushDeferred();  // the impression comes first
     if (_currentListener.onClicked) _currentListener.onClicked(_currentUnit, _settings.adSourceName);
 }
 
 // Closing: the overlay goes first (the game runs again), then the listener hears rewarded and
 // closed, in that order, within this call.
 void PublisherSdk::FinishAd() {
+    FlushDeferred();  // an impression still queued goes out before the close
     bool rewarded = _overlay == EOverlay::Rewarded && _elapsed >= _settings.rewardedLength;
     AdShowListener listener = std::move(_currentListener);
     _currentListener = {};
@@ -346,7 +348,8 @@ void PublisherSdk::OpenOverlay(EOverlay kind) {
         if (auto* notNow = ComponentAt<ui::Button>(root, "Dialog/NotNow")) notNow->OnClick().Add([this] { Rate(0); });
     } else {
         if (auto* close = ComponentAt<ui::Button>(root, "Close")) close->OnClick().Add([this] { Close(); });
-        if (auto* card = ComponentAt<ui::Button>(root, "Card")) card->OnClick().Add([this] { ClickAd(); });
+        for (const char* path : {"Card", "Cta"})
+            if (auto* link = ComponentAt<ui::Button>(root, path)) link->OnClick().Add([this] { ClickAd(); });
         if (auto* title = ComponentAt<ui::Text>(root, "Header/Title"))
             title->SetText(kind == EOverlay::Rewarded ? "Rewarded video" : "Advertisement");
     }
@@ -376,19 +379,24 @@ void PublisherSdk::RefreshOverlay() {
         float left = CloseDelayRemaining();
         text = left > 0.0f ? fmt::format("Close in {} s", static_cast<int>(std::ceil(left))) : "";
     }
-    if (auto* countdown = ComponentAt<ui::Text>(root, "Header/Countdown")) countdown->SetText(text);
+    if (auto* countdown = ComponentAt<ui::Text>(root, "Header/Countdown/Label")) countdown->SetText(text);
+    SetActiveAt(root, "Header/Countdown", !text.empty());
     SetActiveAt(root, "Close", CloseButtonShown());
 }
 
 // ---- frame hook ----
 
-void PublisherSdk::Update() {
-    // Notifications queued by calls of the last frame go out first, in call order.
-    if (!_deferred.empty()) {
+// Notifications queued by earlier calls go out in call order.
+void PublisherSdk::FlushDeferred() {
+    while (!_deferred.empty()) {
         std::vector<Deferred> due = std::move(_deferred);
         _deferred.clear();
         for (auto& d : due) d();
     }
+}
+
+void PublisherSdk::Update() {
+    FlushDeferred();
     if (_overlay != EOverlay::None) {
         Scene* scene = GetGameObject()->GetScene();
         if (!scene->Clock().Paused()) scene->Clock().SetPaused(true);  // an app resume does not end the ad
