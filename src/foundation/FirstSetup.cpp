@@ -1,6 +1,7 @@
 #include "foundation/FirstSetup.h"
 
 #include "economy/PlayerData.h"
+#include "economy/SkinManager.h"
 #include "effects/SoundControl.h"
 #include "level/Game.h"
 #include "level/LevelManager.h"
@@ -9,6 +10,9 @@
 #include "screens/MenuUI.h"
 #include "screens/SettingUI.h"
 #include "screens/UIManager.h"
+#include "skills/LineStateManager.h"
+#include "skills/ResetCountManager.h"
+#include "skills/SkillManager.h"
 
 #include "ads/GameAnalyticMgr.h"
 #include "foundation/Scheduler.h"
@@ -33,7 +37,11 @@ void FirstSetup::Start() {
     GetGameObject()->GetScene()->Clock().SetTargetFrameRate(TargetFrameRate);
     ConfigManger::Instance().LoadConfig();
     PlayerData::Instance().Initialize();
+    GameLogic::ResetCountManager::Instance().Initialize();
     GameLogic::LevelManager::Instance()->Initialize();
+    GameLogic::SkillManager::Instance()->Initialize();
+    SkinManager::Instance().Initialize();
+    GameLogic::LineStateManager::Instance()->Initialize();
     if (UIManager* ui = UIManager::Instance()) {
         ui->Open(MenuUI::NAME);
         ui->Open(SettingUI::NAME);
