@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
-// The two kinds of skin: the ball's model and its tail.
-enum class ESkinType { Ball = 0, Tail = 1 };
+// The two kinds of skin: the ball's look and its tail's.
+enum class ESkinType : int32_t { Ball = 0, Tail = 1 };

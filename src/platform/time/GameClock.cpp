@@ -6,11 +6,12 @@ namespace engine {
 
 void GameClock::BeginFrame(double dt) {
     ++_frameCount;
+    _realDeltaTime = std::clamp(dt, 0.0, MaxDeltaTime);
     if (_paused) {
         _deltaTime = 0.0;
         return;
     }
-    _deltaTime = std::clamp(dt, 0.0, MaxDeltaTime);
+    _deltaTime = _realDeltaTime;
     _time += _deltaTime;
 }
 

@@ -13,6 +13,9 @@ public:
     double TimeExact() const { return _time; }
     // Seconds between the previous frame and this one (0 before the first frame).
     float DeltaTime() const { return static_cast<float>(_deltaTime); }
+    // This frame's length whether paused or not (clamped like DeltaTime): the time of things that
+    // run while the game stands, such as a full-screen ad's countdown.
+    float RealDeltaTime() const { return static_cast<float>(_realDeltaTime); }
     // Length of one physics step, seconds.
     float FixedDeltaTime() const { return static_cast<float>(_fixedDeltaTime); }
     // Game time of the fixed step being run, or of the last one.
@@ -38,6 +41,7 @@ public:
 private:
     double _time = 0.0;
     double _deltaTime = 0.0;
+    double _realDeltaTime = 0.0;
     double _fixedDeltaTime = 0.02;
     double _fixedTime = 0.0;
     uint64_t _frameCount = 0;
