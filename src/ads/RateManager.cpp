@@ -10,6 +10,7 @@
 ENGINE_REGISTER_COMPONENT(RateManager);
 
 void RateManager::Initialize() {
+    _initialized = true;
     engine::KeyValueStore* store = engine::KeyValueStore::Current();
     if (!store) {
         canEnterRate = false;
@@ -32,7 +33,7 @@ void RateManager::Initialize() {
 }
 
 bool RateManager::CanShow() {
-    if (!canEnterRate) return false;
+    if (!_initialized || !canEnterRate) return false;
     GameLogic::LevelManager* levels = GameLogic::LevelManager::Instance();
     GameLogic::LevelID lv = levels ? levels->CurLevel() : GameLogic::LevelID();
     if (lv.SecID > 1) return false;

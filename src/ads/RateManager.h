@@ -17,7 +17,13 @@ public:
     void ShowRateUI();
     void ShowRateError();
 
+    // Until Initialize has run (start-up), CanShow is false: the stored state is not known yet.
+    bool Initialized() const { return _initialized; }
+
     std::string FirstEnterTime;
     bool canEnterRate = true;
     static inline int EnterCount = 0;
+
+private:
+    bool _initialized = false;
 };

@@ -1,5 +1,8 @@
 #include "foundation/FirstSetup.h"
 
+#include "ads/AdController.h"
+#include "ads/CoinAdsManager.h"
+#include "ads/RateManager.h"
 #include "economy/PlayerData.h"
 #include "economy/SkinManager.h"
 #include "effects/SoundControl.h"
@@ -18,6 +21,7 @@
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
 #include "platform/log/Log.h"
+#include "platform/publisher/PublisherSdk.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -27,20 +31,22 @@ ENGINE_REGISTER_COMPONENT(FirstSetup);
 void FirstSetup::Awake() { RequestStoragePermission(); }
 
 void FirstSetup::RequestStoragePermission() {
-    // Call site of the publisher SDK's storage-permission request (engine/publisher). The game
-    // relies on no result, so start-up does not wait for it.
+    // The game relies on no result, so start-up does not wait for it.
+    if (engine::PublisherSdk* sdk = engine::PublisherSdk::Find()) sdk->RequestStoragePermissions();
 }
 
 void FirstSetup::Start() {
     engine::Log::SetFilter(engine::ELogLevel::Error);
     GameAnalyticMgr::SetFirstLaunchPoint();
     GetGameObject()->GetScene()->Clock().SetTargetFrameRate(TargetFrameRate);
+    AdController::Instance()->Initialize();
     ConfigManger::Instance().LoadConfig();
     PlayerData::Instance().Initialize();
     GameLogic::ResetCountManager::Instance().Initialize();
     GameLogic::LevelManager::Instance()->Initialize();
     GameLogic::SkillManager::Instance()->Initialize();
     SkinManager::Instance().Initialize();
+    CoinAdsManager::Instance().Initialize();
     GameLogic::LineStateManager::Instance()->Initialize();
     if (UIManager* ui = UIManager::Instance()) {
         ui->Open(MenuUI::NAME);
@@ -51,8 +57,10 @@ void FirstSetup::Start() {
         engine::Log::Error("FirstSetup: the scene has no UIManager and no \"Main\" to create one under; no screen is shown");
     }
     GameLogic::Game::Instance()->FirstLoadGame();
+    AdController::Instance()->ShowBannerAd();
     if (SoundControl* sound = SoundControl::Instance()) sound->PlayBgm();
     else engine::Log::Error("FirstSetup: no SoundControl in the scene and no \"Main\" to make one under; no music");
+    RateManager::Instance()->Initialize();
 }
 
 void FirstSetup::Update() { Scheduler::Instance().Update(); }

@@ -15,7 +15,7 @@
 
 namespace carom {
 
-Autoplay::Autoplay(engine::Scene& scene, int levels) : _scene(scene), _driver(scene), _levels(levels) {}
+Autoplay::Autoplay(engine::Scene& scene, int levels) : _scene(scene), _driver(scene), _ads(scene), _levels(levels) {}
 
 Autoplay::~Autoplay() {
     if (_subscribed)
@@ -95,6 +95,8 @@ void Autoplay::BeforeFrame() {
         _scene.RequestQuit();
         return;
     }
+    // Ads and the rating dialog are dismissed as a player would before anything else is touched.
+    if (_ads.BeforeFrame()) return;
     ++_framesSinceStart;
     if (!_started) {
         // Start as a player would; the first frames run start-up.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "game/AdOverlayDismisser.h"
 #include "game/ShotDriver.h"
 #include "game/Solution.h"
 #include "level/ELevelState.h"
@@ -43,6 +44,7 @@ private:
 
     engine::Scene& _scene;
     ShotDriver _driver;
+    AdOverlayDismisser _ads;
     int _levels;
     int _played = 0;
     int _lost = 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "ads/GameAnalyticMgr.h"
 #include "game/LevelChecker.h"
 #include "game/SceneSetup.h"
 #include "level/LevelManager.h"
@@ -20,6 +21,7 @@
 #include "platform/input/SdlInputAdapter.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeVibrationPlugin.h"
+#include "platform/publisher/PublisherSdk.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -77,6 +79,31 @@ bool GameOptions::Parse(int argc, const char* const* argv, GameOptions& out, std
                 error = "--levels: expected a whole number of at least 1, got \"" + v + "\"";
                 return false;
             }
+        } else if (is(a, "--ads-fill")) {
+            if (!value(i, "--ads-fill", v)) return false;
+            try {
+                size_t used = 0;
+                float fill = std::stof(v, &used);
+                if (used != v.size() || !(fill >= 0.0f && fill <= 1.0f)) throw std::invalid_argument(v);
+                out.adsFill = fill;
+            } catch (...) {
+                error = "--ads-fill: expected 0, 1 or a rate between them, got \"" + v + "\"";
+                return false;
+            }
+        } else if (is(a, "--analytics-log")) {
+            if (!value(i, "--analytics-log", v)) return false;
+            if (v.empty()) {
+                error = "--analytics-log: expected a file name";
+                return false;
+            }
+            out.analyticsLog = v;
+        } else if (is(a, "--date")) {
+            if (!value(i, "--date", v)) return false;
+            out.date = engine::WallClock::ParseIsoDate(v);
+            if (!out.date) {
+                error = "--date: expected a calendar date YYYY-MM-DD, got \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--version") {
@@ -94,6 +121,7 @@ bool GameOptions::Parse(int argc, const char* const* argv, GameOptions& out, std
 const char* GameOptions::Usage() {
     return "usage: carom [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--fullscreen] [--seed N]\n"
            "             [--data DIR] [--save-dir DIR] [--level G-S] [--autoplay [--levels N]]\n"
+           "             [--ads-fill 0|1|RATE] [--analytics-log FILE] [--date YYYY-MM-DD]\n"
            "       carom level check|solve|replay [FILE|DIR...]\n"
            "       carom prefs list | get KEY | delete KEY | reset   [--save-dir DIR]\n"
            "       carom --help | --version\n";
@@ -122,6 +150,10 @@ int PrefsCommand(const GameOptions& o) {
     }
     auto store = OpenStore(o);
     if (!store) return 1;
+    if (o.date) engine::WallClock::SetDate(*o.date);
+    engine::PublisherSdk::SetFillOverride(o.adsFill);
+    engine::PublisherSdk::SetReportDirectory(SaveDirectory(o).string());
+    if (!o.analyticsLog.empty() && !GameAnalyticMgr::SetLogFile(o.analyticsLog)) return 1;
     if (c[1] == "list") {
         for (const auto& k : store->Keys()) std::printf("%s=%s\n", k.c_str(), store->ValueText(k).value_or("").c_str());
         return 0;
@@ -315,6 +347,7 @@ int GameApp::Main(int argc, char** argv) {
     bot.reset();
     store->Save();
     engine::KeyValueStore::SetCurrent(nullptr);
+    GameAnalyticMgr::SetLogFile("");
     return code;
 }
 

@@ -5,11 +5,13 @@
 
 #include "level/LevelID.h"
 #include "platform/app/AppOptions.h"
+#include "platform/time/WallClock.h"
 
 namespace carom {
 
 // The game's command line on top of the engine's flags:
 //   carom [engine flags] [--level G-S] [--save-dir DIR] [--autoplay [--levels N]]
+//         [--ads-fill 0|1|RATE] [--analytics-log FILE] [--date YYYY-MM-DD]
 //   carom level check [FILE|DIR...]
 //   carom prefs get KEY | prefs delete KEY
 struct GameOptions {
@@ -18,6 +20,9 @@ struct GameOptions {
     std::string saveDir;                      // default: $XDG_DATA_HOME/carom or ~/.local/share/carom
     bool autoplay = false;
     int autoplayLevels = -1;  // -1: every packaged level
+    std::optional<float> adsFill;             // the ad network's fill rate for this run, 0..1
+    std::string analyticsLog;                 // every analytics event as a JSON line
+    std::optional<engine::WallClock::Date> date;  // today's date for this run
     std::vector<std::string> command;  // "level check ..." / "prefs get KEY"
     bool help = false;
     bool version = false;

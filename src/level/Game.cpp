@@ -1,5 +1,6 @@
 #include "level/Game.h"
 
+#include "ads/GameAnalyticMgr.h"
 #include "ball/FightCamera.h"
 #include "level/LevelManager.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -42,6 +43,9 @@ void Game::Revive() {
 void Game::WinStage(int rewardDiamond) {
     StageDiamond = rewardDiamond;
     OpenUI("GameWinUI");
+    if (StageDiamond > 0)
+        GameAnalyticMgr::Prop_Diamond_Get(StageDiamond, EGetDiamondWay::clearance_reward,
+                                          GameAnalyticMgr::GetLevelStr(_levelManager->CurLvSourceID()));
 }
 
 void Game::NextLevel() {

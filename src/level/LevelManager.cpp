@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ads/AdController.h"
+#include "ads/GameAnalyticMgr.h"
 #include "ball/ControlPlayer.h"
 #include "ball/FightCamera.h"
 #include "effects/GradientByMat.h"
@@ -112,6 +114,8 @@ void LevelManager::LoadLevel(bool immediately) {
 void LevelManager::StartLevel(float timer) {
     // The skin offer (the first start of a run never offers) comes with the skin shop.
     showADSkin = true;
+    if (AdController* ads = AdController::Instance()) ads->CheckShowInterstitialAD();
+    GameAnalyticMgr::LevelStart(CurLvSourceID());
     _player->SetLife(IsDiamondLevel(CurLevel()) ? 1 : ConfigManger::Instance().GameParam()->PlayerDefaultLife);
     _lvStartDiamond = 0;
     if (timer > 0.0f) {
@@ -200,6 +204,8 @@ engine::Routine LevelManager::DelayCompleteToNext() {
 void LevelManager::LevelSucceed(float timer) {
     if (CurLevel().SecID == 5) LevelPreLoadHandler::Instance()->ClearCurLvObj(CurLevel().FirID);
     SetLevelState(ELevelState::Succeed);
+    GameAnalyticMgr::TotalLevelFinish(CurLevel());
+    GameAnalyticMgr::LevelFinish(CurLvSourceID());
     OnLevelCompleted.Invoke(CurLevel());
     StartInstantiateNext(timer);
 }
@@ -229,6 +235,7 @@ void LevelManager::LevelFailed() {
         Game::Instance()->WinStage(_lvStartDiamond);
         return;
     }
+    GameAnalyticMgr::LevelFail(CurLvSourceID());
     SetLevelState(ELevelState::Fail);
     Game::Instance()->GameOver();
     OnLevelFailed.Invoke(CurLevel());
@@ -261,6 +268,7 @@ void LevelManager::SkipLevel() {
 }
 
 void LevelManager::RestartLevel() {
+    GameAnalyticMgr::LevelRetry(CurLvSourceID());
     DestroyLevelRoot(true);
     _curLevel = {CurLevel().FirID, 1};
     LoadLevel(true);

@@ -54,8 +54,8 @@ protected:
     void Tap(float refX, float refY) { window->Tap(static_cast<int>(refX * Scale), static_cast<int>(refY * Scale)); }
     Shot Capture(const std::string& artifact = "") { return window->Capture(artifact); }
     std::string Pref(const std::string& key) { return window->Pref(key); }
-    // The orange "tap to play" pill of the menu (bottom centre).
-    static int PillPixels(const Shot& s) { return s.Count(100, 480, 260, 560, Orange); }
+    // The orange "tap to play" pill of the menu (bottom centre, above the banner).
+    static int PillPixels(const Shot& s) { return s.Count(100, 430, 260, 510, Orange); }
     // The white drop-down panel below the gear (top left).
     static int PanelPixels(const Shot& s) { return s.Count(10, 75, 65, 240, White); }
 
@@ -71,8 +71,8 @@ TEST_F(ScreensGui, MenuAndSettingsPlayLikeAGame) {
     EXPECT_GT(PillPixels(menu), 1500) << "the menu is not on screen";
     EXPECT_LT(PanelPixels(menu), 50) << "the settings panel starts open";
 
-    // The menu's vibration switch (bottom left) switches and does not start the game.
-    Tap(120, 1920 - 130);
+    // The menu's vibration switch (bottom left, above the banner) switches and does not start the game.
+    Tap(120, 1920 - 280);
     EXPECT_EQ(Pref("key_VibatorState"), "0");
     EXPECT_GT(PillPixels(Capture()), 1500) << "a tap on the vibration toggle started the game";
 

@@ -346,7 +346,8 @@ void PublisherSdk::OpenOverlay(EOverlay kind) {
         if (auto* notNow = ComponentAt<ui::Button>(root, "Dialog/NotNow")) notNow->OnClick().Add([this] { Rate(0); });
     } else {
         if (auto* close = ComponentAt<ui::Button>(root, "Close")) close->OnClick().Add([this] { Close(); });
-        if (auto* card = ComponentAt<ui::Button>(root, "Card")) card->OnClick().Add([this] { ClickAd(); });
+        for (const char* path : {"Card", "Cta"})
+            if (auto* link = ComponentAt<ui::Button>(root, path)) link->OnClick().Add([this] { ClickAd(); });
         if (auto* title = ComponentAt<ui::Text>(root, "Header/Title"))
             title->SetText(kind == EOverlay::Rewarded ? "Rewarded video" : "Advertisement");
     }
@@ -376,7 +377,8 @@ void PublisherSdk::RefreshOverlay() {
         float left = CloseDelayRemaining();
         text = left > 0.0f ? fmt::format("Close in {} s", static_cast<int>(std::ceil(left))) : "";
     }
-    if (auto* countdown = ComponentAt<ui::Text>(root, "Header/Countdown")) countdown->SetText(text);
+    if (auto* countdown = ComponentAt<ui::Text>(root, "Header/Countdown/Label")) countdown->SetText(text);
+    SetActiveAt(root, "Header/Countdown", !text.empty());
     SetActiveAt(root, "Close", CloseButtonShown());
 }
 
