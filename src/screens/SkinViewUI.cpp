@@ -148,6 +148,15 @@ void SkinViewUI::SendAwardBtnOpen() {
     if (AdController* ads = AdController::Instance()) ads->ShowRewardedBadgeView(AwardType(), Place());
 }
 
+bool SkinViewUI::OnBack() {
+    for (engine::ui::Button* b : {Btn_Close.Get(), Btn_ADclose.Get()})
+        if (b && b->GetGameObject()->ActiveInHierarchy()) {
+            b->Click();
+            break;
+        }
+    return true;
+}
+
 void SkinViewUI::BtnEvnt_Close() {
     if (!AcceptsTaps()) return;
     if (UIManager* m = UIManager::Instance()) m->Close(NAME);

@@ -59,6 +59,9 @@ public:
     void Open() override;
     void Close() override;
     void SendAwardBtnOpen() override;
+    // The back key declines or closes as the visible button would (nothing before the decline
+    // button shows); the key is always used.
+    bool OnBack() override;
     void BtnEvnt_Close();
     void BtnEvnt_Buy();
 
