@@ -32,6 +32,7 @@ void SkinViewManager::Deserialize(engine::FieldReader& r) {
     r.ComponentRef("rtCam", rtCam);
     r.Field("stageLayer", stageLayer);
     r.Field("turnSpeed", turnSpeed);
+    r.Field("tailOffset", tailOffset);
     if (engine::Layers::NameToLayer(stageLayer) < 0) r.Report("stageLayer", "unknown layer \"" + stageLayer + "\"");
 }
 
@@ -60,6 +61,7 @@ engine::SceneObject* SkinViewManager::ShowSkinOjb(ESkinType skinType, const Reco
     if (!asset) return nullptr;  // logged by the loader
     engine::SceneObject* model = engine::Prefab::Instantiate(asset, *GetGameObject()->GetScene(), parent->GetTransform());
     if (!model) return nullptr;
+    if (skinType == ESkinType::Tail) model->GetTransform()->SetLocalPosition(tailOffset);
     int layer = engine::Layers::NameToLayer(stageLayer);
     if (layer >= 0) SetLayerRecursively(model, layer);
     _angle = 0.0f;

@@ -5,6 +5,7 @@
 #include "economy/ESkinType.h"
 #include "foundation/MonoSingleton.h"
 #include "foundation/config/SkinDataBase.h"
+#include "platform/math/Vector3.h"
 
 namespace engine {
 class Camera;
@@ -18,7 +19,7 @@ class RenderTexture;
 //
 // Scene data ("Prefabs/Scene/SkinViewStage"): "SkinTailParent", "SkinBallParent" (holders),
 // "rtCam" (the stage camera, whose target texture is the preview), "stageLayer" (layer name given
-// to every object of a shown model), "turnSpeed" (degrees per second).
+// to every object of a shown model), "turnSpeed" (degrees per second), "tailOffset".
 class SkinViewManager : public MonoSingleton<SkinViewManager> {
 public:
     using Record = std::shared_ptr<Assets::Config::SkinDataBase>;
@@ -28,6 +29,9 @@ public:
     engine::Ref<engine::Camera> rtCam;
     std::string stageLayer = "SkinView";
     float turnSpeed = 30.0f;
+    // Local position of a tail's show model on its holder, so the holder turns it about the
+    // centre of its arc (the ball then circles, trailing its tail).
+    engine::Vector3 tailOffset;
 
     // The preview texture: RT_SkinUI, taken from the camera's target on the first request. Null
     // (with an error logged once) when the stage has no camera or the camera no target.
