@@ -22,24 +22,20 @@ bool AdController::CoolDownOver() const { return Now() - lastInterstitialAdTime 
 
 void AdController::Initialize() {
     if (TrivoloManager* bridge = TrivoloManager::Instance()) bridge->Initialize();
-    if (_subscribed) return;
+    if (_levels) return;
     if (GameLogic::LevelManager* levels = GameLogic::LevelManager::Instance()) {
         levels->OnLevelCompleted.Add({this, &AdController::OnLevelCompleted});
         levels->OnLevelFailed.Add({this, &AdController::OnLevelFailed});
-        _subscribed = true;
+        _levels = levels;
     }
 }
 
 void AdController::Unsubscribe() {
-    if (!_subscribed) return;
-    _subscribed = false;
-    engine::Scene* scene = engine::Scene::Active();
-    if (!scene) return;
-    // Look up without creating: the level manager may already be gone at teardown.
-    if (auto* levels = scene->FindObjectOfType<GameLogic::LevelManager>()) {
+    if (GameLogic::LevelManager* levels = _levels.Get()) {
         levels->OnLevelCompleted.Remove({this, &AdController::OnLevelCompleted});
         levels->OnLevelFailed.Remove({this, &AdController::OnLevelFailed});
     }
+    _levels.Reset();
 }
 
 void AdController::OnDestroy() { Unsubscribe(); }

@@ -6,6 +6,10 @@
 #include "foundation/MonoSingleton.h"
 #include "level/LevelID.h"
 
+namespace GameLogic {
+class LevelManager;
+}
+
 // Decides when interstitials appear (a level start after enough play, a failed level, 30 s
 // without touches) and runs every rewarded request of the game; all through TrivoloManager.
 //
@@ -61,5 +65,5 @@ private:
     float Now() const;
     bool CoolDownOver() const;
     void Unsubscribe();
-    bool _subscribed = false;
+    engine::Ref<GameLogic::LevelManager> _levels;  // subscribed to, while alive
 };

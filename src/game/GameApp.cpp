@@ -150,10 +150,6 @@ int PrefsCommand(const GameOptions& o) {
     }
     auto store = OpenStore(o);
     if (!store) return 1;
-    if (o.date) engine::WallClock::SetDate(*o.date);
-    engine::PublisherSdk::SetFillOverride(o.adsFill);
-    engine::PublisherSdk::SetReportDirectory(SaveDirectory(o).string());
-    if (!o.analyticsLog.empty() && !GameAnalyticMgr::SetLogFile(o.analyticsLog)) return 1;
     if (c[1] == "list") {
         for (const auto& k : store->Keys()) std::printf("%s=%s\n", k.c_str(), store->ValueText(k).value_or("").c_str());
         return 0;
@@ -273,6 +269,10 @@ int GameApp::Main(int argc, char** argv) {
     auto store = OpenStore(o);
     if (!store) return 1;
     engine::KeyValueStore::SetCurrent(store.get());
+    if (o.date) engine::WallClock::SetDate(*o.date);
+    engine::PublisherSdk::SetFillOverride(o.adsFill);
+    engine::PublisherSdk::SetReportDirectory(SaveDirectory(o).string());
+    if (!o.analyticsLog.empty() && !GameAnalyticMgr::SetLogFile(o.analyticsLog)) return 1;
     engine::Random::Seed(o.app.seed ? static_cast<uint32_t>(*o.app.seed)
                                     : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 

@@ -224,12 +224,14 @@ void PublisherSdk::Close() {
 
 void PublisherSdk::ClickAd() {
     if (_overlay != EOverlay::Rewarded && _overlay != EOverlay::Interstitial) return;
+    FlushDeferred();  // the impression comes first
     if (_currentListener.onClicked) _currentListener.onClicked(_currentUnit, _settings.adSourceName);
 }
 
 // Closing: the overlay goes first (the game runs again), then the listener hears rewarded and
 // closed, in that order, within this call.
 void PublisherSdk::FinishAd() {
+    FlushDeferred();  // an impression still queued goes out before the close
     bool rewarded = _overlay == EOverlay::Rewarded && _elapsed >= _settings.rewardedLength;
     AdShowListener listener = std::move(_currentListener);
     _currentListener = {};
@@ -384,13 +386,17 @@ void PublisherSdk::RefreshOverlay() {
 
 // ---- frame hook ----
 
-void PublisherSdk::Update() {
-    // Notifications queued by calls of the last frame go out first, in call order.
-    if (!_deferred.empty()) {
+// Notifications queued by earlier calls go out in call order.
+void PublisherSdk::FlushDeferred() {
+    while (!_deferred.empty()) {
         std::vector<Deferred> due = std::move(_deferred);
         _deferred.clear();
         for (auto& d : due) d();
     }
+}
+
+void PublisherSdk::Update() {
+    FlushDeferred();
     if (_overlay != EOverlay::None) {
         Scene* scene = GetGameObject()->GetScene();
         if (!scene->Clock().Paused()) scene->Clock().SetPaused(true);  // an app resume does not end the ad

@@ -142,6 +142,7 @@ private:
     const AdLoadListener* LoadListenerOf(const std::string& unitId) const;
     void Show(bool rewarded, const std::string& unitId, const std::string& wrapperId, AdShowListener listener);
     void FinishAd();
+    void FlushDeferred();
     void OpenOverlay(EOverlay kind);
     void CloseOverlay();
     void RefreshOverlay();
