@@ -41,7 +41,8 @@ void SkillManager::OnDestroy() { Unsubscribe(); }
 
 void SkillManager::Unsubscribe() {
     if (!_subscribed) return;
-    if (LevelManager* lm = LevelManager::Instance()) lm->OnNewBall -= {this, &SkillManager::OnNewBall};
+    // Through the handle kept at subscription: a lookup here could create a service mid-teardown.
+    if (LevelManager* lm = _levelManager.Get()) lm->OnNewBall -= {this, &SkillManager::OnNewBall};
     if (ControlPlayer* cp = _controlPlayer.Get()) cp->OnAddForceEvnt -= {this, &SkillManager::OnAddForce};
     _subscribed = false;
 }
@@ -63,7 +64,8 @@ void SkillManager::Initialize() {
     _curEnergy = 0;
     _activeSkill = false;
     FirstSetupGiveSkill();
-    if (LevelManager* lm = LevelManager::Instance()) lm->OnNewBall += {this, &SkillManager::OnNewBall};
+    _levelManager = LevelManager::Instance();
+    if (LevelManager* lm = _levelManager.Get()) lm->OnNewBall += {this, &SkillManager::OnNewBall};
     if (ControlPlayer* cp = _controlPlayer.Get()) cp->OnAddForceEvnt += {this, &SkillManager::OnAddForce};
     _subscribed = true;
 }

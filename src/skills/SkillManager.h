@@ -20,6 +20,7 @@ class GameObjPool;
 namespace GameLogic {
 
 class ControlPlayer;
+class LevelManager;
 
 // The skill energy bar and the multi-ball shot it pays for.
 //
@@ -105,6 +106,7 @@ private:
     void Unsubscribe();
 
     engine::Ref<ControlPlayer> _controlPlayer;
+    engine::Ref<LevelManager> _levelManager;
     std::unique_ptr<Extension::Pool::GameObjPool> _objPool;
     DoSkillCallback _doSkillCallback;
     std::vector<engine::Ref<engine::SceneObject>> _skillObjs;
