@@ -5,7 +5,9 @@
 #include <imgui.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "platform/app/WindowedRunner.h"
 #include "platform/render/Camera.h"
@@ -118,6 +120,40 @@ TEST_F(GLRenderTest, LitRedSphereOnGreyPlane) {
     auto ui = img.At(315, 5);
     EXPECT_LT(ui[0], 10);
     EXPECT_GT(ui[1], 245);
+}
+
+// "_Emission" adds the base colour on top of the lighting: of two like spheres, the emissive one is
+// clearly brighter, on its shaded side too.
+TEST_F(GLRenderTest, EmissionBrightensTheLitMaterial) {
+    const Color brown{0.45f, 0.15f, 0.1f, 1};
+    sphere->GetTransform()->SetPosition({-0.9f, 0.5f, 0});
+    sphere->SetSharedMaterial(Material::SharedFor(EShaderKind::Lit, brown, ""));
+    MeshRenderer* glowing = AddMesh("Glowing", "sphere", brown, {0.9f, 0.5f, 0});
+    glowing->Material()->SetFloat("_Emission", 1.0f);
+    Image img = RunAndCapture("gl_emission.png", 3);
+    ASSERT_EQ(img.width, 320);
+    // Mean red and darkest red of the sphere pixels (red well above green and blue) in each half.
+    auto measure = [&](int x0, int x1) {
+        double sum = 0;
+        int n = 0, darkest = 255;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = x0; x < x1; ++x) {
+                auto c = img.At(x, y);
+                if (c[0] > c[1] + 25 && c[0] > c[2] + 25) {
+                    sum += c[0];
+                    ++n;
+                    darkest = std::min(darkest, c[0]);
+                }
+            }
+        return std::tuple{n, n ? sum / n : 0.0, darkest};
+    };
+    // The camera looks along +z, so world +x is on the right of the picture.
+    auto [nPlain, meanPlain, darkPlain] = measure(0, 160);
+    auto [nGlow, meanGlow, darkGlow] = measure(160, 320);
+    ASSERT_GT(nPlain, 500);
+    ASSERT_GT(nGlow, 500);
+    EXPECT_GT(meanGlow, meanPlain + 50) << meanPlain << " vs " << meanGlow;
+    EXPECT_GT(darkGlow, darkPlain + 60) << darkPlain << " vs " << darkGlow;
 }
 
 // Sets up a blob shadow map each frame the way the game's shadow component does.
