@@ -12,6 +12,13 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "screens/MenuUI.h"
+#include "screens/SkinViewUI.h"
+#include "screens/UIManager.h"
 
 namespace carom {
 
@@ -97,11 +104,17 @@ void Autoplay::BeforeFrame() {
     }
     // Ads and the rating dialog are dismissed as a player would before anything else is touched.
     if (_ads.BeforeFrame()) return;
+    if (DeclineSkinOffer()) return;
     ++_framesSinceStart;
     if (!_started) {
         // Start as a player would; the first frames run start-up.
         if (_framesSinceStart >= FramesBeforeStart && lm->LevelState() == GameLogic::ELevelState::None) {
-            game->StartGame();
+            // As the menu's tap does: the menu closes and lets go of the ball, so the bot's
+            // first shot is not taken for a second start.
+            if (auto* menu = UIManager::Instance() ? UIManager::Instance()->GetUI<MenuUI>() : nullptr)
+                menu->StartGame();
+            else
+                game->StartGame();
             _started = true;
         }
         return;
@@ -125,6 +138,32 @@ void Autoplay::BeforeFrame() {
         return;
     }
     _driver.BeforeFrame();
+}
+
+}  // namespace carom
+
+namespace carom {
+
+bool Autoplay::DeclineSkinOffer() {
+    engine::Input& input = _scene.GetInput();
+    if (_declinePressed) {
+        input.TouchUp(0, _declineAt);
+        _declinePressed = false;
+        return true;
+    }
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->IsOpening(SkinViewUI::NAME)) return false;
+    if (input.TouchCount() > 0) return true;
+    auto* offer = ui->GetUI<SkinViewUI>();
+    engine::ui::Button* decline = offer ? offer->Btn_ADclose.Get() : nullptr;
+    if (!decline || !decline->GetGameObject()->ActiveInHierarchy()) return true;  // shown after 2 s
+    auto* rect = decline->GetGameObject()->GetComponent<engine::ui::RectTransform>();
+    if (!rect || !rect->IsLaidOut()) return true;
+    engine::Vector2 centre = rect->ScreenRect().Center();
+    _declineAt = {centre.x, static_cast<float>(engine::Screen::Height()) - centre.y};
+    input.TouchDown(0, _declineAt);
+    _declinePressed = true;
+    return true;
 }
 
 }  // namespace carom

@@ -45,6 +45,11 @@ private:
     engine::Scene& _scene;
     ShotDriver _driver;
     AdOverlayDismisser _ads;
+    // The in-game skin offer: declined by its button once it shows, as a player would (touch 0
+    // down in one frame, up in the next). True while the offer is up.
+    bool DeclineSkinOffer();
+    bool _declinePressed = false;
+    engine::Vector2 _declineAt;
     int _levels;
     int _played = 0;
     int _lost = 0;
