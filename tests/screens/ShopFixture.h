@@ -100,11 +100,12 @@ protected:
         Frames(3);
         if (diamonds > 0) PlayerData::Instance().AddDiamond(diamonds);
     }
-    // The shop on the page of `kind`, as the HUD's skin button opens it.
+    // The shop on the page of `kind`: the HUD's page choice, then a tap on its skin button.
     ShopUI* OpenShop(ESkinType kind = ESkinType::Ball) {
         ShopUI::CurSkinType = kind;
-        UIManager::Instance()->Open(ShopUI::NAME);
-        Frames(2);
+        Frames(1);
+        TapOn("GameUI/Btn_Skin");
+        EXPECT_TRUE(UIManager::Instance()->IsOpening(ShopUI::NAME)) << "the HUD's skin button did not open the shop";
         return UIManager::Instance()->GetUI<ShopUI>();
     }
     engine::PublisherSdk* Sdk() { return engine::PublisherSdk::Find(); }

@@ -122,8 +122,9 @@ TEST_F(Shop, RandomPurchaseWithTwoCandidatesRunsTwoHighlightsAndEquipsTheWinner)
     EXPECT_TRUE(Active("ShopUI/LockUI"));
     EXPECT_EQ(Cell(ESkinType::Ball, won)->Icon->GetColor(), ShopUI_BallItem::color_gray) << "locked while revealed";
 
-    // Taps during the run: the close button and the owned default skin do nothing.
+    // Taps during the run: the close button and the back key do nothing.
     TapOn("ShopUI/Panel/Btn_Close");
+    UIManager::Instance()->Back();
     EXPECT_TRUE(UIManager::Instance()->IsOpening(ShopUI::NAME));
 
     std::vector<uint32_t> highlights;  // the highlighted skin each time it changes
@@ -241,6 +242,37 @@ TEST_F(Shop, OpenedOnTheTailPageWhileItsToggleIsOn) {
     TapOn("ShopUI/Panel/Tabs/Tgl_Ball");  // the player switches pages
     EXPECT_EQ(TextOf("ShopUI/Ribbon/Title"), "BALL");
     EXPECT_TRUE(Active("ShopUI/Panel/BallPage"));
+}
+
+// The free-diamond button lends itself to the daily ads: a watched ad pays, then the button waits
+// out its cool-down greyed with a countdown, and the shop announces it for the page shown.
+TEST_F(Shop, TheGiftButtonPaysAndCoolsDown) {
+    engine::PublisherSdk::SetFillOverride(1.0f);
+    Play(0);
+    WaitForAds();
+    shop = OpenShop();
+    EXPECT_EQ(Sdk()->BadgeNotices().back(), "Ads_shop/shop_ball_diamond");
+    TapOn("ShopUI/Panel/Tabs/Tgl_Tail");
+    EXPECT_EQ(Sdk()->BadgeNotices().back(), "Ads_shop/shop_tail_diamond");
+    TapOn("ShopUI/Panel/Tabs/Tgl_Ball");
+    EXPECT_TRUE(Active("ShopUI/Panel/Btn_GiftAD/Gobj_AdAwardItem"));
+
+    TapOn("ShopUI/Panel/Btn_GiftAD");
+    ASSERT_TRUE(Sdk()->OverlayObject());
+    Sdk()->SkipToEnd();
+    Sdk()->Close();
+    Frames(3);
+    const int reward = static_cast<int>(ConfigManger::Instance().GameParam()->SeeADDiamond);
+    EXPECT_EQ(PlayerData::Instance().Diamond(), reward);
+    EXPECT_FALSE(Active("ShopUI/Panel/Btn_GiftAD/Gobj_AdAwardItem"));
+    EXPECT_EQ(shop->Img_Adicon->GetColor(), (engine::Color{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1.0f}));
+    EXPECT_EQ(TextOf("ShopUI/Panel/Btn_GiftAD/Txt_AdCountdown"), "00:10");
+    TapOn("ShopUI/Panel/Btn_GiftAD");  // cooling down: nothing
+    EXPECT_FALSE(Sdk()->OverlayObject());
+    Seconds(10.5f);
+    EXPECT_TRUE(Active("ShopUI/Panel/Btn_GiftAD/Gobj_AdAwardItem"));
+    EXPECT_EQ(shop->Img_Adicon->GetColor(), engine::Color::White());
+    EXPECT_EQ(TextOf("ShopUI/Panel/Btn_GiftAD/Txt_AdCountdown"), "");
 }
 
 // ---- the skin reveal ----

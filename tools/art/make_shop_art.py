@@ -53,20 +53,6 @@ def check_badge():
     ]
 
 
-def padlock():
-    shackle = arc(0.0, -0.18, 0.34, 0.09, -math.pi, 0.0)
-    legs = union(segment(-0.34, -0.18, -0.34, 0.05, 0.09), segment(0.34, -0.18, 0.34, 0.05, 0.09))
-    body = box(0.0, 0.30, 0.52, 0.38, 0.12)
-    hole = union(circle(0.0, 0.24, 0.09), segment(0.0, 0.26, 0.0, 0.44, 0.045))
-    glyph = union(shackle, legs, body)
-    return [
-        (offset(glyph, 0.10), SHADOW, 0.30, 0.12),
-        (offset(glyph, 0.07), WHITE, 1.0, 0.0),
-        (glyph, (120, 132, 156), 1.0, 0.0),
-        (hole, WHITE, 1.0, 0.0),
-    ]
-
-
 def close_button():
     x = union(segment(-0.30, -0.30, 0.30, 0.30, 0.10), segment(-0.30, 0.30, 0.30, -0.30, 0.10))
     return ui.button(RED, x)
@@ -169,7 +155,6 @@ SPRITES = {
     "shop_cell": (192, rounded_tile()),
     "shop_selected": (192, selected_ring()),
     "shop_equip": (96, check_badge()),
-    "shop_lock": (96, padlock()),
     "shop_ad_badge": (96, ad_badge()),
     "btn_close": (128, close_button()),
     "tab_ball": (128, tab_icon(False)),
