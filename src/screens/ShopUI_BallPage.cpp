@@ -89,19 +89,26 @@ void ShopUI_BallPage::AutoEquip() {
     ShopUI_BallItem* old = _equipedItem.Get();
     if (old && old->Data && old->Data->ID == equipped) {
         old->SetEquiped(false);
-    } else if (UIDynamic* grid = UIDynamic_Content.Get()) {
-        for (auto& ref : grid->listItem()) {
-            auto* item = ref.Get() ? ref->GetComponent<ShopUI_BallItem>() : nullptr;
-            if (item && item->Data && item->Data->ID == equipped) {
-                _equipedItem = item;
-                item->SetEquiped(false);
-                break;
-            }
-        }
+    } else if (ShopUI_BallItem* shown = FindItem(equipped)) {
+        _equipedItem = shown;
+        shown->SetEquiped(false);
     }
     _skinMgr->SetCurSkin(SkinType, ChooseSkin->ID);
     if (ShopUI_BallItem* chosen = _chooseItem.Get()) chosen->SetEquiped(true);
     _equipedItem = _chooseItem;
+}
+
+ShopUI_BallItem* ShopUI_BallPage::FindItem(uint32_t id) const {
+    if (UIDynamic* grid = UIDynamic_Content.Get())
+        for (auto& ref : grid->listItem())
+            if (auto* item = ref.Get() ? ref->GetComponent<ShopUI_BallItem>() : nullptr; item && item->Data && item->Data->ID == id)
+                return item;
+    // The equipped skin may be an advertisement skin (won between levels): its slot is searched
+    // too, so its mark moves like a cell's.
+    if (ShopUI_ADBallObj* row = Gobj_ADBallObj.Get())
+        for (auto& ref : row->BallItemList)
+            if (ShopUI_BallItem* item = ref.Get(); item && item->Data && item->Data->ID == id) return item;
+    return nullptr;
 }
 
 bool ShopUI_BallPage::IsSkinUnlock(uint32_t id) const { return SkinManager::Instance().IsSkinUnlock(SkinType, id); }

@@ -64,6 +64,8 @@ public:
 
 private:
     engine::Routine Reveal(std::vector<int> drawn);
+    // The live grid cell or the advertisement slot that shows skin `id`, or null.
+    ShopUI_BallItem* FindItem(uint32_t id) const;
     // The end of the run: the skin won shown unlocked, equipped, the lock lifted.
     void FinishReveal();
     void Highlight(engine::SceneObject* item);

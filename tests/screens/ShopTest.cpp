@@ -219,6 +219,27 @@ TEST_F(Shop, EquippingChangesTheBallOnceWhenTheShopCloses) {
     EXPECT_EQ(BallModel(), diamond[2]->SourceName);
 }
 
+// An advertisement skin won between levels is equipped from its slot; equipping a grid skin in the
+// shop moves the mark off that slot (the equipped skin is looked for in the slots as well).
+TEST_F(Shop, TheEquipMarkLeavesAnAdvertisementSlot) {
+    auto diamond = DiamondSkins(ESkinType::Ball);
+    Play(0);
+    shop = OpenShop();
+    TapOn("ShopUI/Panel/Btn_Close");
+    const Record ad = Skins().adballskins.front();
+    Skins().UnlockSkin(ESkinType::Ball, ad->ID);  // as the in-game offer grants it
+    Skins().SetCurSkin(ESkinType::Ball, ad->ID);
+    Skins().UnlockSkin(ESkinType::Ball, diamond[1]->ID);
+    OpenShop();
+    auto* slot = scene->Find("/UI/ShopUI/Panel/BallPage/ADRow/Slot0/Item")->GetComponent<ShopUI_BallItem>();
+    ASSERT_EQ(slot->Data->ID, ad->ID);
+    EXPECT_TRUE(Shows(slot->Equip.Get()));
+    TapCell(Cell(ESkinType::Ball, diamond[1]->ID));
+    EXPECT_EQ(Skins().GetCurSkinID(ESkinType::Ball), diamond[1]->ID);
+    EXPECT_FALSE(Shows(slot->Equip.Get())) << "one equip mark on the page";
+    EXPECT_TRUE(Shows(Cell(ESkinType::Ball, diamond[1]->ID)->Equip.Get()));
+}
+
 // The HUD may open the shop on the tail page while the tail toggle is still on from the last
 // visit: the page is initialised all the same.
 TEST_F(Shop, OpenedOnTheTailPageWhileItsToggleIsOn) {
