@@ -28,9 +28,7 @@
 #include "screens/PauseUI.h"
 #include "screens/ScreenFields.h"
 #include "screens/UIManager.h"
-#if __has_include("screens/ShopUI.h")
 #include "screens/ShopUI.h"
-#endif
 #include "skills/LineStateManager.h"
 #include "skills/ResetCountManager.h"
 #include "skills/SkillManager.h"
@@ -203,7 +201,7 @@ void GameUI::BtnEvnt_Skip() {
 
 void GameUI::BtnEvnt_Skin() {
     if (AdOnScreen()) return;
-    UIManager::Instance()->Open("ShopUI");
+    UIManager::Instance()->Open(ShopUI::NAME);
     Show(Img_SkinNotice, false);
 }
 
@@ -324,7 +322,7 @@ void GameUI::OnSkillEnergyChange() {
 }
 
 void GameUI::DiamondChange(int /*num*/) {
-    if (UIManager::Instance()->IsOpening("ShopUI")) return;
+    if (UIManager::Instance()->IsOpening(ShopUI::NAME)) return;
     SkinManager& skins = SkinManager::Instance();
     int diamond = PlayerData::Instance().Diamond();
     int ball = skins.GetRandomPrice(ESkinType::Ball);
@@ -337,11 +335,7 @@ void GameUI::DiamondChange(int /*num*/) {
     else
         return;
     // The shop opens on the page of the affordable skin.
-#if __has_include("screens/ShopUI.h")
     ShopUI::CurSkinType = page;
-#else
-    (void)page;
-#endif
     Show(Img_SkinNotice, true);
 }
 

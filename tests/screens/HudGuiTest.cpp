@@ -118,6 +118,10 @@ TEST_F(HudGui, LoseRestartPauseThenLoseAndReviveByAd) {
     EXPECT_GT(DimPixels(over), 1000);
 
     Tap(540, 1920 - 720);  // restart (the card's lower button)
+    // Back at the group's first level, the game offers a skin; its decline button shows after 2 s.
+    testsupport::Sleep(2.5);
+    window->Capture("reveal_offer_after_restart.png");
+    Tap(540, 1510);  // "No, thanks"
     testsupport::Sleep(0.8);
     Shot again = window->Capture();
     EXPECT_LT(DimPixels(again), 100) << "restart did not close the game-over screen";
