@@ -9,6 +9,7 @@
 #include "foundation/Const.h"
 #include "foundation/pool/EffectPoolManager.h"
 #include "level/LevelManager.h"
+#include "skills/SkillManager.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -37,10 +38,16 @@ void ControlPlayer::Awake() {
     _showLifeTxtCallback = [self] {
         if (ControlPlayer* p = self.Get()) p->ShowLifeTxt();
     };
-    // The skill manager's OnActiveSkill event is subscribed here once the skills exist.
+    if (SkillManager* skills = SkillManager::Instance()) {
+        skills->OnActiveSkill += {this, &ControlPlayer::OnActiveSkill};
+        _skillManager = skills;
+    }
 }
 
-void ControlPlayer::OnDestroy() { Scheduler::Instance().RemoveFrame(_showLifeTxtCallback); }
+void ControlPlayer::OnDestroy() {
+    Scheduler::Instance().RemoveFrame(_showLifeTxtCallback);
+    if (SkillManager* skills = _skillManager.Get()) skills->OnActiveSkill -= {this, &ControlPlayer::OnActiveSkill};
+}
 
 engine::TextMesh* ControlPlayer::LifeTxt() const { return _lifeTxt.Get(); }
 
@@ -55,8 +62,15 @@ bool ControlPlayer::StopMove() const { return _controlBall && _controlBall->isCo
 engine::RigidBody* ControlPlayer::Rigidbody() const { return _controlBall ? _controlBall->Rigidbody() : nullptr; }
 
 void ControlPlayer::CheckAddForce(Vector3 force) {
-    // The armed multi-ball skill defers this push until its clones have left
-    // (SkillManager::DoSkillThisTime / DoSkill with a callback running AddForce(force)).
+    SkillManager* skills = _skillManager.Get();
+    if (skills && skills->DoSkillThisTime()) {
+        // The armed multi-ball skill fans its clones out first; this ball is pushed last.
+        engine::Ref<ControlPlayer> self = this;
+        skills->DoSkill(force, [self, force] {
+            if (ControlPlayer* p = self.Get()) p->AddForce(force);
+        });
+        return;
+    }
     AddForce(force);
 }
 

@@ -16,6 +16,7 @@ struct Collision;
 namespace GameLogic {
 
 class ControllBall;
+class SkillManager;
 
 // Controller of the player's ball ("/Player"): applies the shot, caps the speed and judges when a
 // shot ball has come to rest, counts the balls left and shows the count over the ball, gives the
@@ -65,7 +66,9 @@ public:
     bool StopMove() const;
     engine::RigidBody* Rigidbody() const;
 
-    // The shot entry point (the impulse, from ControllBall::AddForce).
+    // The shot entry point (the impulse, from ControllBall::AddForce): with the multi-ball skill
+    // armed, SkillManager::DoSkill fans out the clones and pushes this ball last; otherwise
+    // AddForce at once.
     void CheckAddForce(engine::Vector3 force);
     // Applies `force` as an impulse, hides the count and raises OnAddForceEvnt.
     void AddForce(engine::Vector3 force);
@@ -100,6 +103,7 @@ protected:
     float _lowSpeedTimer = 0.0f;
     float _noneCollisionTimer = 0.0f;
     engine::Ref<engine::TextMesh> _lifeTxt;
+    engine::Ref<SkillManager> _skillManager;
 
 private:
     bool LevelPlaying() const;

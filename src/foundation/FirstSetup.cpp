@@ -4,6 +4,7 @@
 #include "ads/CoinAdsManager.h"
 #include "ads/RateManager.h"
 #include "economy/PlayerData.h"
+#include "economy/SkinManager.h"
 #include "effects/SoundControl.h"
 #include "level/Game.h"
 #include "level/LevelManager.h"
@@ -12,6 +13,9 @@
 #include "screens/MenuUI.h"
 #include "screens/SettingUI.h"
 #include "screens/UIManager.h"
+#include "skills/LineStateManager.h"
+#include "skills/ResetCountManager.h"
+#include "skills/SkillManager.h"
 
 #include "ads/GameAnalyticMgr.h"
 #include "foundation/Scheduler.h"
@@ -38,8 +42,12 @@ void FirstSetup::Start() {
     AdController::Instance()->Initialize();
     ConfigManger::Instance().LoadConfig();
     PlayerData::Instance().Initialize();
+    GameLogic::ResetCountManager::Instance().Initialize();
     GameLogic::LevelManager::Instance()->Initialize();
+    GameLogic::SkillManager::Instance()->Initialize();
+    SkinManager::Instance().Initialize();
     CoinAdsManager::Instance().Initialize();
+    GameLogic::LineStateManager::Instance()->Initialize();
     if (UIManager* ui = UIManager::Instance()) {
         ui->Open(MenuUI::NAME);
         ui->Open(SettingUI::NAME);

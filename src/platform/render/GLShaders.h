@@ -41,6 +41,7 @@ uniform vec4 _Ambient;
 uniform vec3 _CameraPos;
 uniform float _Glossiness;
 uniform float _Specular;
+uniform float _Emission;
 uniform int _ReceiveShadow;
 uniform int _RendererReceiveShadows;
 uniform sampler2D _ShadowTexture;
@@ -72,6 +73,7 @@ void main() {
     float spec = diffuse > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), _Glossiness) * _Specular : 0.0;
     vec3 rgb = base.rgb * (_Ambient.rgb + _LightColor.rgb * diffuse) + _LightColor.rgb * spec;
     if (_ReceiveShadow != 0 && _RendererReceiveShadows != 0) rgb *= 1.0 - _ShadowIntensity * ShadowAmount();
+    rgb += base.rgb * _Emission;
     fragColor = vec4(rgb, base.a);
 }
 )";

@@ -8,7 +8,9 @@
 namespace engine {
 
 // The built-in shaders.
-//   Lit           directional light + ambient + specular; darkens by the blob shadow map while the
+//   Lit           directional light + ambient + specular ("_Glossiness", "_Specular") + self-
+//                 illumination ("_Emission": adds the base colour times it, 0 by default, so bright
+//                 parts of a texture glow); darkens by the blob shadow map while the
 //                 global keyword "_ReceiveShadow" is on ("_ShadowTexture", "_WorldToShadow",
 //                 "_ShadowIntensity").
 //   Unlit         colour x texture x vertex colour.
