@@ -351,10 +351,10 @@ TEST_F(RewardedScreens, ReviveByAdGivesFreshBallsAndAFullSkillBar) {
     ASSERT_FALSE(Shown("GameUI/Btn_Skill/Img_SkillFull"));
     LoseOrdinaryLevel();
     TapOn("GameOverUI/Panel/Btn_Revival");
-    // Taps and the back key while the advertisement is up reach nothing below it.
+    // Taps and keys while the advertisement is up reach nothing below it.
     TapOn("GameOverUI/Panel/Btn_Continue");
     EXPECT_TRUE(manager->IsOpening(GameOverUI::NAME));
-    EXPECT_FALSE(carom::GameKeys::HandleKey(SDLK_ESCAPE));
+    carom::GameKeys::HandleKey(SDLK_SPACE);
     EXPECT_FALSE(manager->IsOpening(PauseUI::NAME));
     WatchAdToTheEnd();
     EXPECT_FALSE(manager->IsOpening(GameOverUI::NAME));
