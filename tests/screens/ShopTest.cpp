@@ -31,6 +31,10 @@ using Record = SkinManager::Record;
 
 class Shop : public ShopGame {
 protected:
+    void TearDown() override {
+        ShopGame::TearDown();
+        engine::PublisherSdk::SetFillOverride(std::nullopt);  // process-wide
+    }
     SkinManager& Skins() { return SkinManager::Instance(); }
     ShopUI* shop = nullptr;
 
@@ -404,6 +408,21 @@ TEST_F(Shop, TheInGameOfferOfAnAdSkin) {
     EXPECT_FALSE(UIManager::Instance()->IsOpening(SkinViewUI::NAME));
     EXPECT_EQ(Skins().GetCurSkinID(ESkinType::Ball), again->ID);
     EXPECT_EQ(Skins().CurBallName(), again->SourceName) << "the ball wears it at once";
+}
+
+// No ad ready: the offer says so and stays; its buttons keep working.
+TEST_F(Shop, WithoutAnAdTheOfferStaysAndCanBeDeclined) {
+    engine::PublisherSdk::SetFillOverride(0.0f);
+    Play(0);
+    WaitForAds();
+    Skins().CheckShowADSkinView();
+    ASSERT_TRUE(UIManager::Instance()->IsOpening(SkinViewUI::NAME));
+    TapOn("SkinViewUI/Card/ADObj/Btn_ADbuy");
+    EXPECT_EQ(TextOf("HintUI/HintItem/Content"), "The Ads are loading ...");
+    EXPECT_TRUE(UIManager::Instance()->IsOpening(SkinViewUI::NAME));
+    Seconds(2.1f);
+    TapOn("SkinViewUI/Card/ADObj/Btn_ADclose");
+    EXPECT_FALSE(UIManager::Instance()->IsOpening(SkinViewUI::NAME));
 }
 
 // ---- bad screen data ----
