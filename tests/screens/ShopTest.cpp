@@ -95,6 +95,9 @@ TEST_F(Shop, OpensOnTheBallPageWithTheDefaultSkinEquippedAndTheFirstPrice) {
     TapOn("ShopUI/Panel/Btn_Close");
     EXPECT_FALSE(UIManager::Instance()->IsOpening(ShopUI::NAME));
     EXPECT_TRUE(Sdk()->BannerShown());
+    OpenShop();
+    EXPECT_TRUE(UIManager::Instance()->Back()) << "the back key closes the shop";
+    EXPECT_FALSE(UIManager::Instance()->IsOpening(ShopUI::NAME));
 }
 
 // Two candidates left: whatever the drawn number of steps (6 to 8), the run is two highlights, a
