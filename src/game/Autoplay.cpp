@@ -13,11 +13,12 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/GameOverUI.h"
+#include "screens/GameWinUI.h"
 #include "screens/MenuUI.h"
-#include "screens/SkinViewUI.h"
+#include "screens/PauseUI.h"
 #include "screens/UIManager.h"
 
 namespace carom {
@@ -89,6 +90,40 @@ void Autoplay::Finish(bool won) {
     _loaded.reset();
 }
 
+void Autoplay::Tap(engine::Vector2 uiPoint) {
+    engine::Input& in = _scene.GetInput();
+    engine::Vector2 p{uiPoint.x, static_cast<float>(in.ScreenHeight()) - uiPoint.y};
+    in.TouchDown(0, p);
+    _release = p;
+}
+
+namespace {
+// The first active object called `name` in the subtree (depth first).
+engine::SceneObject* FindActive(engine::SceneObject* root, const std::string& name) {
+    if (!root->ActiveInHierarchy()) return nullptr;
+    if (root->Name() == name) return root;
+    engine::Transform* t = root->GetTransform();
+    for (size_t i = 0; i < t->ChildCount(); ++i)
+        if (engine::SceneObject* hit = FindActive(t->GetChild(i)->GetGameObject(), name)) return hit;
+    return nullptr;
+}
+}  // namespace
+
+bool Autoplay::HandleScreen(const char* screen, const char* buttonName) {
+    UIManager* ui = UIManager::Instance();
+    UIBase* s = ui ? ui->GetUI(screen) : nullptr;
+    if (!s || !ui->IsOpening(screen)) return false;
+    if (++_screenFrames < FramesBeforeTap) return true;
+    engine::SceneObject* obj = FindActive(s->GetGameObject(), buttonName);
+    auto* button = obj ? obj->GetComponent<engine::ui::Button>() : nullptr;
+    auto* rect = obj ? obj->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (button && rect && button->IsInteractable() && rect->IsLaidOut()) {
+        Tap(rect->ScreenRect().Center());
+        _screenFrames = 0;
+    }
+    return true;
+}
+
 void Autoplay::BeforeFrame() {
     auto* lm = GameLogic::LevelManager::Instance();
     auto* game = GameLogic::Game::Instance();
@@ -97,6 +132,12 @@ void Autoplay::BeforeFrame() {
         lm->OnLevelStateChange += engine::Delegate<void(GameLogic::ELevelState)>(this, &Autoplay::OnLevelStateChange);
         _subscribed = true;
     }
+    if (_release) {
+        // The second half of a tap.
+        _scene.GetInput().TouchUp(0, *_release);
+        _release.reset();
+        return;
+    }
     int total = _levels > 0 ? _levels : ConfigManger::Instance().GameParam()->LevelCount * 5;
     if (_played >= total) {
         _scene.RequestQuit();
@@ -104,66 +145,39 @@ void Autoplay::BeforeFrame() {
     }
     // Ads and the rating dialog are dismissed as a player would before anything else is touched.
     if (_ads.BeforeFrame()) return;
-    if (DeclineSkinOffer()) return;
     ++_framesSinceStart;
+    UIManager* ui = UIManager::Instance();
     if (!_started) {
-        // Start as a player would; the first frames run start-up.
-        if (_framesSinceStart >= FramesBeforeStart && lm->LevelState() == GameLogic::ELevelState::None) {
-            // As the menu's tap does: the menu closes and lets go of the ball, so the bot's
-            // first shot is not taken for a second start.
-            if (auto* menu = UIManager::Instance() ? UIManager::Instance()->GetUI<MenuUI>() : nullptr)
-                menu->StartGame();
-            else
-                game->StartGame();
+        // Start as a player would: a tap on the table while the home menu is up (the first frames
+        // run start-up).
+        if (_framesSinceStart >= FramesBeforeStart && ui && ui->IsOpening(MenuUI::NAME) &&
+            lm->LevelState() == GameLogic::ELevelState::None) {
+            engine::Input& in = _scene.GetInput();
+            Tap({static_cast<float>(in.ScreenWidth()) * 0.5f, static_cast<float>(in.ScreenHeight()) * 0.55f});
             _started = true;
         }
         return;
     }
     if (lm->LevelState() == GameLogic::ELevelState::Playing && _diamondsLaidOut < 0)
         _diamondsLaidOut = static_cast<int>(lm->SmallLevelDiamonds().size());
-    if (lm->LevelState() == GameLogic::ELevelState::Fail) {
-        lm->SkipLevel();
-        return;
+    // Screens over play, topmost first: the pause overlay while giving up, the skin offer (declined
+    // once its decline button shows), the result screens.
+    if (_givingUp) {
+        if (HandleScreen(PauseUI::NAME, "Btn_Restart")) return;
+        _givingUp = false;
     }
-    // A level without a stored solution, or one that does not end, is lost and skipped.
+    if (HandleScreen("SkinViewUI", "Btn_ADclose") || HandleScreen("SkinViewUI", "Btn_Close")) return;
+    if (HandleScreen(GameWinUI::NAME, "Btn_Continue")) return;
+    if (HandleScreen(GameOverUI::NAME, "Btn_Continue")) return;  // restart: a lost level is replayed
+    _screenFrames = 0;
+    // A level without a stored solution, or one that does not end, is lost and given up.
     if (lm->LevelState() == GameLogic::ELevelState::Playing && (_unplayable || ++_levelFrames > MaxFramesPerLevel)) {
         if (!_reported) Finish(false);
-        lm->SkipLevel();
-        return;
-    }
-    if (lm->LevelState() == GameLogic::ELevelState::Succeed && GameLogic::LevelManager::IsDiamondLevel(lm->CurLevel()) &&
-        lm->NextLevelObject()) {
-        // The win screen's continue action.
-        game->NextLevel();
+        _levelFrames = 0;
+        if (ui && ui->Back()) _givingUp = true;  // the back key opens the pause overlay
         return;
     }
     _driver.BeforeFrame();
-}
-
-}  // namespace carom
-
-namespace carom {
-
-bool Autoplay::DeclineSkinOffer() {
-    engine::Input& input = _scene.GetInput();
-    if (_declinePressed) {
-        input.TouchUp(0, _declineAt);
-        _declinePressed = false;
-        return true;
-    }
-    UIManager* ui = UIManager::Instance();
-    if (!ui || !ui->IsOpening(SkinViewUI::NAME)) return false;
-    if (input.TouchCount() > 0) return true;
-    auto* offer = ui->GetUI<SkinViewUI>();
-    engine::ui::Button* decline = offer ? offer->Btn_ADclose.Get() : nullptr;
-    if (!decline || !decline->GetGameObject()->ActiveInHierarchy()) return true;  // shown after 2 s
-    auto* rect = decline->GetGameObject()->GetComponent<engine::ui::RectTransform>();
-    if (!rect || !rect->IsLaidOut()) return true;
-    engine::Vector2 centre = rect->ScreenRect().Center();
-    _declineAt = {centre.x, static_cast<float>(engine::Screen::Height()) - centre.y};
-    input.TouchDown(0, _declineAt);
-    _declinePressed = true;
-    return true;
 }
 
 }  // namespace carom

@@ -1,6 +1,7 @@
 #include "game/GameApp.h"
 
 #include "game/Autoplay.h"
+#include "game/GameKeys.h"
 #include "game/LevelSolver.h"
 
 #include <chrono>
@@ -356,7 +357,9 @@ int GameApp::Main(int argc, char** argv) {
                 engine::Screen::SetSize(e.window.data1, e.window.data2);
                 scene.GetInput().SetScreenSize(e.window.data1, e.window.data2);
             }
-            if (!bot) adapter.Handle(e);
+            if (bot) return;
+            adapter.Handle(e);
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) GameKeys::HandleKey(e.key.keysym.sym);
         });
         runner.SetScreenshotDirectory((SaveDirectory(o) / "screenshots").string());
         code = run(runner);

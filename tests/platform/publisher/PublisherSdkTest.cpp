@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "platform/log/Log.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -255,6 +256,38 @@ TEST_F(Sdk, WithoutSettingsNothingLoadsAndShowsFail) {
     bare->LoadRewarded("rwd0000001");
     EXPECT_EQ(bare->PendingLoads(), 0);
     EXPECT_FALSE(bare->IsRewardedReady("rwd0000001", "loop"));
+}
+
+}  // namespace
+
+namespace {
+
+// A settings file with a field missing: one error line naming file and field, and an SDK without
+// ads (nothing loads, every show fails) instead of a game that does not run.
+TEST(PublisherSettingsFile, ABadShippedFileLeavesTheNetworkWithoutAds) {
+    fs::path root = fs::temp_directory_path() / ("carom-sdk-bad-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Settings");
+    std::string text = kValid;
+    text.replace(text.find(R"("seed": 5,)"), 10, "");
+    std::ofstream(root / "Settings" / "Publisher.json") << text;
+    engine::Resources::SetRoots({root, CAROM_SOURCE_DATA_DIR});
+    std::vector<std::string> errors;
+    engine::Log::SetSink([&](engine::ELogLevel l, std::string_view m) {
+        if (l == engine::ELogLevel::Error) errors.emplace_back(m);
+    });
+    {
+        engine::Scene scene;
+        scene.MakeActive();
+        auto* sdk = scene.CreateObject("PublisherSDK")->AddComponent<PublisherSdk>();
+        EXPECT_FALSE(sdk->Configured());
+        sdk->LoadRewarded("rwd0000001");
+        EXPECT_EQ(sdk->PendingLoads(), 0);
+    }
+    engine::Log::SetSink({});
+    engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
+    fs::remove_all(root);
+    EXPECT_EQ(errors, std::vector<std::string>{"Settings/Publisher.json: seed: missing; ads are unavailable"});
 }
 
 }  // namespace
