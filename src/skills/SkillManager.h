@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -115,6 +116,7 @@ private:
     bool _activeSkill = false;
     bool _ballIsOut = false;
     bool _subscribed = false;
+    uint64_t _cloneRoutine = 0;
 };
 
 }  // namespace GameLogic

@@ -85,3 +85,29 @@ TEST(MultiBallReplay, ClonesAndTheBallKnockTargetsAndReplayIdentically) {
     EXPECT_NE(PlayFan(12).hash, first.hash);
     engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
 }
+
+// The ball wears its skill tail from the arming until the armed shot's next ball, also across a
+// skip (readying a ball puts the normal tail back, but the skill is still armed).
+TEST(MultiBallReplay, TheSkillTailShowsWhileArmed) {
+    engine::Resources::SetRoots({CAROM_TEST_FIXTURES_DIR "/skills", CAROM_SOURCE_DATA_DIR});
+    std::string error;
+    ASSERT_TRUE(carom::SceneSetup::LoadLayers(&error)) << error;
+    carom::GameSession session({GameLogic::LevelID{0, 1}, 1});
+    ASSERT_TRUE(session.Start());
+    session.RunUntil([&] { return session.Driver().BallReady(); }, 120);
+    auto* ball = GameLogic::ControlPlayer::Instance();
+    auto skillTail = [&] { return ball->Gobj_SkillTailParent->ActiveSelf() && !ball->Gobj_NormalTailParent->ActiveSelf(); };
+    ASSERT_FALSE(skillTail());
+
+    GameLogic::SkillManager::Instance()->ActiveSkill();
+    EXPECT_TRUE(skillTail());
+    session.Levels()->SkipLevel();
+    session.RunUntil([&] { return session.Driver().BallReady(); }, 120);
+    EXPECT_TRUE(skillTail()) << "still armed on the next level";
+
+    session.Driver().SetShots({carom::ShotDriver::PlanShot(session.Scene(), {0, 0, 1}, 2.0f)}, 5);
+    session.RunUntil([&] { return session.Driver().Done(); }, 200);
+    session.Levels()->ResetToNextBall();
+    EXPECT_FALSE(skillTail()) << "the armed shot is spent";
+    engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
+}

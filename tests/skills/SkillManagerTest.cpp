@@ -209,3 +209,24 @@ TEST(SkillEnergy, ArmedSurvivesASkip) {
     f.game.Seconds(0.5f);
     EXPECT_EQ(f.skills->SkillObjs().size(), 2u);
 }
+
+// The level restarted while the fan is still leaving: the rest of the fan and the old shot's push
+// are dropped, and the new ball is aimable, dynamic and on "Player".
+TEST(SkillShot, ANewBallDuringTheFanDropsTheRestOfIt) {
+    SkillFixture f(5);
+    f.Play();
+    f.skills->ActiveSkill();
+    int pushes = 0;
+    f.game.controlPlayer->OnAddForceEvnt += [&] { ++pushes; };
+    f.RunToFrame(f.Shoot() + 1);
+    ASSERT_TRUE(f.skills->IsDoingSkill);
+    ASSERT_FALSE(f.skills->SkillObjs().empty());
+    f.game.levelManager->RestartLevel();
+    f.game.Seconds(1.0f);
+    EXPECT_EQ(pushes, 0);
+    EXPECT_FALSE(f.skills->IsDoingSkill);
+    EXPECT_FALSE(f.BallInSkill());
+    EXPECT_TRUE(f.skills->SkillObjs().empty());
+    EXPECT_EQ(f.game.body->Velocity(), Vector3::Zero());
+    EXPECT_FALSE(f.skills->DoSkillThisTime()) << "the arming was spent on the old shot";
+}
