@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -322,6 +323,12 @@ TEST_F(Shop, ALockedDiamondSkinIsOnlyShownWithACloseButton) {
     ASSERT_TRUE(model);
     EXPECT_EQ(model->Name(), diamond[1]->SourceName) << "from Prefabs/Skin";
     EXPECT_TRUE(stage->rtCam->Enabled());
+    engine::Quaternion pose = stage->SkinBallParent->GetTransform()->LocalRotation();
+    Seconds(0.5f);
+    // 0.5 s at the stage's turn speed: a turn of about 16 degrees, |dot| = cos(8 deg).
+    float dot = std::abs(engine::Quaternion::Dot(pose, stage->SkinBallParent->GetTransform()->LocalRotation()));
+    EXPECT_LT(dot, 0.9995f) << "the model turns";
+    EXPECT_GT(dot, 0.98f) << "slowly";
     ASSERT_TRUE(stage->GetSkinRenderTexture());
     EXPECT_EQ(scene->Find("/UI/SkinViewUI/Card/Stage/skinImg")->GetComponent<engine::ui::RawImage>()->RenderTexture(),
               stage->GetSkinRenderTexture());
