@@ -1,11 +1,16 @@
 #include "game/GameKeys.h"
 
+#include "platform/publisher/PublisherSdk.h"
+
 #include "screens/MenuUI.h"
 #include "screens/UIManager.h"
 
 namespace carom {
 
 bool GameKeys::HandleKey(SDL_Keycode key) {
+    // A full-screen ad or the rating dialog takes the keys: Esc is its back key, the rest do nothing.
+    if (engine::PublisherSdk* sdk = engine::PublisherSdk::Find(); sdk && sdk->Overlay() != engine::PublisherSdk::EOverlay::None)
+        return key == SDLK_ESCAPE ? sdk->Back() : true;
     UIManager* ui = UIManager::Instance();
     if (!ui) return false;
     switch (key) {

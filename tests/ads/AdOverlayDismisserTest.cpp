@@ -44,3 +44,28 @@ TEST(AdOverlayDismisser, AutoplayGetsPastInterstitialsAndTheRatingDialog) {
         << "the rating dialog was not answered with \"Not now\"";
     fs::remove_all(save);
 }
+
+#include "ads/AdsFixture.h"
+#include "game/GameKeys.h"
+
+// The desktop keys while an overlay is up: Esc is the overlay's back key (closes the ad, answers
+// the rating dialog "not now"); the others reach nothing under it.
+TEST(AdOverlayKeys, EscClosesTheOverlayAndOtherKeysReachNothing) {
+    AdsFixture f;
+    f.game.StartUp();
+    f.StartAds();
+    f.WaitLoaded();
+    std::vector<std::string> got;
+    ASSERT_TRUE(f.ads->ShowIncentivizedAd("game_skill", [&](const std::string& t) { got.push_back(t); },
+                                          AwardAdType::multiply_balls, "level0_1", false));
+    EXPECT_TRUE(carom::GameKeys::HandleKey(SDLK_SPACE));
+    EXPECT_EQ(f.sdk->Overlay(), EOverlay::Rewarded);
+    EXPECT_TRUE(carom::GameKeys::HandleKey(SDLK_ESCAPE));
+    EXPECT_EQ(f.sdk->Overlay(), EOverlay::None);
+    EXPECT_TRUE(got.empty()) << "closed early: no reward";
+
+    f.sdk->ShowRateDialog({});
+    EXPECT_TRUE(carom::GameKeys::HandleKey(SDLK_ESCAPE));
+    EXPECT_EQ(f.sdk->LastRating(), 0);
+    EXPECT_EQ(f.sdk->Overlay(), EOverlay::None);
+}

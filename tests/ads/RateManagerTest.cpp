@@ -114,3 +114,23 @@ TEST_F(RatePrompt, TheChoiceGoesToTheLevelReportLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number stored where the first-launch date belongs never equals today's text: the later-day
+// rule applies, nothing crashes and the stored value is left alone.
+TEST(RatePromptStore, ANumberForTheFirstDayCountsAsALaterDay) {
+    auto store = engine::KeyValueStore::OpenInMemory();
+    store->SetInt(RateManager::key_FirstEnterRate, 305);
+    AdsFixture f(std::move(store));
+    f.game.StartUp();
+    f.StartAds();
+    EXPECT_EQ(f.rate->FirstEnterTime, "305");
+    EXPECT_TRUE(f.rate->canEnterRate);
+    f.game.levelManager->SetCurLevel({4, 1});
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.rate->CanShow());
+    EXPECT_TRUE(f.rate->CanShow());
+    EXPECT_EQ(f.game.Store().GetInt(RateManager::key_FirstEnterRate), 305);
+}
+
+}  // namespace
