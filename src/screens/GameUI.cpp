@@ -112,6 +112,7 @@ void GameUI::Init() {
     _skillManager = SkillManager::Instance();
     _resetCountManager = &ResetCountManager::Instance();
     _lineStateManager = LineStateManager::Instance();
+    _player = GameLogic::ControlPlayer::Instance();
     _lvManager->OnLevelStateChange += engine::Delegate<void(ELevelState)>(this, &GameUI::OnLevelStateChange);
     _lvManager->OnNewBall += Click(this, &GameUI::OnNewBall);
     _lvManager->OnLevelCompleted += engine::Delegate<void(GameLogic::LevelID)>(this, &GameUI::LevelCompleted);
@@ -143,7 +144,7 @@ void GameUI::Close() { UnsubscribeShown(); }
 void GameUI::SubscribeShown() {
     if (_shownSubscribed) return;
     _shownSubscribed = true;
-    GameLogic::ControlPlayer::Instance()->OnAddForceEvnt += Click(this, &GameUI::BallAddForce);
+    _player->OnAddForceEvnt += Click(this, &GameUI::BallAddForce);
     _skillManager->OnEnergyChange += Click(this, &GameUI::OnSkillEnergyChange);
     _resetCountManager->OnResetCountChange += Click(this, &GameUI::SetResetCountTxt);
     PlayerData::Instance().OnDiamondChange += engine::Delegate<void(int32_t)>(this, &GameUI::DiamondChange);
@@ -153,8 +154,8 @@ void GameUI::SubscribeShown() {
 void GameUI::UnsubscribeShown() {
     if (!_shownSubscribed) return;
     _shownSubscribed = false;
-    if (auto* p = GameLogic::ControlPlayer::Instance()) p->OnAddForceEvnt -= Click(this, &GameUI::BallAddForce);
-    if (_skillManager) _skillManager->OnEnergyChange -= Click(this, &GameUI::OnSkillEnergyChange);
+    if (auto* p = _player.Get()) p->OnAddForceEvnt -= Click(this, &GameUI::BallAddForce);
+    if (auto* skills = _skillManager.Get()) skills->OnEnergyChange -= Click(this, &GameUI::OnSkillEnergyChange);
     if (_resetCountManager) _resetCountManager->OnResetCountChange -= Click(this, &GameUI::SetResetCountTxt);
     PlayerData::Instance().OnDiamondChange -= engine::Delegate<void(int32_t)>(this, &GameUI::DiamondChange);
     SkinManager::Instance().UnlockCallback -= Click(this, &GameUI::SetSkinCount);
@@ -263,8 +264,7 @@ void GameUI::OnNewBall() {
     _isWaittingShot = true;
     Scheduler::Instance().RemoveTimer(Click(this, &GameUI::DelayActiveResetBtn));
     Btn_Reset->SetInteractable(false);
-    auto* player = GameLogic::ControlPlayer::Instance();
-    if (player->Life() <= 3 && !LevelManager::IsDiamondLevel(_lvManager->CurLevel())) {
+    if (_player->Life() <= 3 && !LevelManager::IsDiamondLevel(_lvManager->CurLevel())) {
         if (Shown(Btn_Skip)) return;
         GameAnalyticMgr::AwardVideo(EnumName(AwardAdType::skip), EAdAnaState::showbtn, _lvManager->CurLvSourceID().ToString());
         if (auto* ads = AdController::Instance()) ads->ShowRewardedBadgeView(AwardAdType::skip, SkipPlace);
@@ -283,7 +283,7 @@ void GameUI::DelayActiveResetBtn() { Btn_Reset->SetInteractable(true); }
 
 void GameUI::LevelCompleted(GameLogic::LevelID id) {
     Show(CompletedEff.Get(), true);
-    bool flourish = LevelManager::IsDiamondLevel(id) || GameLogic::ControlPlayer::Instance()->Life() >= 3;
+    bool flourish = LevelManager::IsDiamondLevel(id) || _player->Life() >= 3;
     Show(CompletedEff_Left.Get(), flourish);
     Show(CompletedEff_Right.Get(), flourish);
     if (flourish)
@@ -372,13 +372,13 @@ void GameUI::UnsubscribeLongLived() {
 void GameUI::OnDestroy() {
     _nextLvPulse.Kill();
     if (_initialised) {
-        if (auto* lm = LevelManager::Instance()) {
+        if (auto* lm = _lvManager.Get()) {
             lm->OnLevelStateChange -= engine::Delegate<void(ELevelState)>(this, &GameUI::OnLevelStateChange);
             lm->OnNewBall -= Click(this, &GameUI::OnNewBall);
             lm->OnLevelCompleted -= engine::Delegate<void(GameLogic::LevelID)>(this, &GameUI::LevelCompleted);
             lm->OnTargetBeenHit -= engine::Delegate<void(int)>(this, &GameUI::OnLvProgress);
         }
-        if (auto* line = LineStateManager::Instance()) line->OnAvailableChange -= Click(this, &GameUI::OnAvailableChange);
+        if (auto* line = _lineStateManager.Get()) line->OnAvailableChange -= Click(this, &GameUI::OnAvailableChange);
     }
     UnsubscribeShown();
     UnsubscribeLongLived();

@@ -18,6 +18,7 @@ class LevelManager;
 class SkillManager;
 class ResetCountManager;
 class LineStateManager;
+class ControlPlayer;
 }  // namespace GameLogic
 
 // The in-game HUD "GameUI": level numbers and the group's five-point row, the level's target
@@ -108,10 +109,12 @@ private:
     void HideCompletedEff();
     bool AdOnScreen() const;
 
-    GameLogic::LevelManager* _lvManager = nullptr;
-    GameLogic::SkillManager* _skillManager = nullptr;
-    GameLogic::ResetCountManager* _resetCountManager = nullptr;
-    GameLogic::LineStateManager* _lineStateManager = nullptr;
+    // Handles, so that teardown never looks a service up (which could create one).
+    engine::Ref<GameLogic::LevelManager> _lvManager;
+    engine::Ref<GameLogic::SkillManager> _skillManager;
+    GameLogic::ResetCountManager* _resetCountManager = nullptr;  // a plain singleton
+    engine::Ref<GameLogic::LineStateManager> _lineStateManager;
+    engine::Ref<GameLogic::ControlPlayer> _player;
     int _maxLvTargetCount = 0;
     bool _isWaittingShot = false;
     bool _initialised = false;

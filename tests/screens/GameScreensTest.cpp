@@ -15,6 +15,7 @@
 #include "screens/GameWinUI.h"
 #include "screens/PauseUI.h"
 #include "screens/PlayScreensFixture.h"
+#include "objects/LevelTarget.h"
 #include "skills/SkillManager.h"
 #include "support/LogCapture.h"
 
@@ -377,4 +378,27 @@ TEST_F(RewardedScreens, WinScreenAdAddsTheCollectedDiamondsTimesTheMultiplierThe
         EXPECT_FALSE(manager->IsOpening(GameWinUI::NAME));
         EXPECT_EQ(lm->CurLevel(), LevelID(1, 1));
     }
+}
+
+// The HUD's skip, paid by an advertisement while a won level waits for its move on: the game
+// moves on once, to the level after the skipped one.
+TEST_F(RewardedScreens, SkipByAdDuringThePendingAdvanceMovesOnOnce) {
+    PlayAt(1, 2);
+    Seconds(2.5f);
+    NewBallWithLife(4);
+    ASSERT_TRUE(Shown("GameUI/Btn_Skip"));
+    std::vector<LevelID> starts;
+    lm->OnLevelStateChange += [&](ELevelState s) {
+        if (s == ELevelState::Playing) starts.push_back(lm->CurLevel());
+    };
+    std::vector<GameLogic::LevelTarget*> targets;
+    for (auto& t : lm->LevelTargets) targets.push_back(t.Get());
+    for (auto* t : targets) t->BeenHitByPlayer();
+    Frames(2);
+    ASSERT_EQ(lm->LevelState(), ELevelState::Succeed);
+    TapOn("GameUI/Btn_Skip");
+    WatchAdToTheEnd();
+    Seconds(5.0f);
+    EXPECT_EQ(lm->CurLevel(), LevelID(1, 3));
+    EXPECT_EQ(starts, (std::vector<LevelID>{LevelID(1, 3)})) << "one start, none from the cancelled move";
 }
