@@ -9,6 +9,7 @@
 // counters say how many items were made (the grid must not make more while it scrolls) and how
 // many were filled per frame, and how far the grid moved per frame (0 when still).
 #include <benchmark/benchmark.h>
+#include <imgui.h>
 
 #include <cmath>
 #include <memory>
@@ -40,7 +41,8 @@ namespace {
 
 constexpr int W = 1080, H = 1920;
 
-// One game for every benchmark of this file (the game's services are bound to one scene).
+// A game for one benchmark run, gone at its end: the game's services are bound to one scene, and
+// the benchmarks after these make games of their own.
 struct ShopGame {
     std::unique_ptr<engine::KeyValueStore> store = engine::KeyValueStore::OpenInMemory();
     engine::Scene scene;
@@ -53,7 +55,12 @@ struct ShopGame {
     UIDynamic* grid = nullptr;
     int filled = 0;
 
+    // A window of another benchmark may still hold the process's ImGui context: it is set aside
+    // while this game lives (one UI layer per context) and given back when it goes.
+    ImGuiContext* _otherUi = ImGui::GetCurrentContext();
+
     ShopGame() {
+        ImGui::SetCurrentContext(nullptr);
         engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
         engine::KeyValueStore::SetCurrent(store.get());
         scene.MakeActive();
@@ -92,6 +99,12 @@ struct ShopGame {
         grid = shop->BallPage->UIDynamic_Content.Get();
         runner->StepFrame();
     }
+    ~ShopGame() {
+        ui.reset();
+        runner.reset();
+        ImGui::SetCurrentContext(_otherUi);
+        engine::KeyValueStore::SetCurrent(nullptr);
+    }
     // The grid over `count` items (the catalogue's cells repeated for a long list).
     void SetCount(int count) {
         ShopUI_BallPage* page = shop->BallPage.Get();
@@ -111,13 +124,9 @@ struct ShopGame {
     }
 };
 
-ShopGame& Game() {
-    static ShopGame g;
-    return g;
-}
-
 void BM_ShopFrame(benchmark::State& state) {
-    ShopGame& g = Game();
+    auto game = std::make_unique<ShopGame>();
+    ShopGame& g = *game;
     const bool scroll = state.range(0) == 1;
     g.SetCount(static_cast<int>(state.range(1)));
     engine::ui::Rect view = g.grid->scrollRect->GetComponent<engine::ui::RectTransform>()->ScreenRect();

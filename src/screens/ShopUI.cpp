@@ -104,9 +104,10 @@ ShopUI_BallPage* ShopUI::CurPage() const { return (CurSkinType == ESkinType::Tai
 
 bool ShopUI::AcceptsTaps() const {
     if (_closing || !GetGameObject()->ActiveInHierarchy()) return false;
-    if (ShopUI_BallPage* p = CurPage(); p && p->isShowingUnlockAnimation) return false;
-    AdController* ads = AdController::Instance();
-    return !(ads && ads->HasPendingRequest());
+    // An ad on screen blocks the input under it itself; a rewarded request that never showed must
+    // not leave the shop deaf, so the ad controller's pending request is no reason here.
+    ShopUI_BallPage* p = CurPage();
+    return !(p && p->isShowingUnlockAnimation);
 }
 
 void ShopUI::SetLockUI(bool on) {

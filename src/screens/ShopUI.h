@@ -15,8 +15,8 @@ class ShopUI_BallPage;
 // diamonds for a rewarded ad (CoinAdsManager). The banner is hidden while the shop is open. The
 // player's ball changes its model when the shop closes, once, to what was equipped.
 //
-// Taps do nothing while a random purchase runs (LockUI also covers the screen), while a rewarded
-// ad is up, and from the close button's press on.
+// Taps do nothing while a random purchase runs (LockUI also covers the screen) and from the close
+// button's press on; while an ad is up its overlay takes every touch.
 //
 // Scene data: "Btn_Close", "UnlockSkinNum", "RandomPrice", "ADDiamondCount", "Btn_RandomSkin",
 // "Btn_GiftAD", "Tgl_Ball", "Tgl_Tail", "BallPage", "TailPage", "Title", "LockUI",
@@ -57,7 +57,7 @@ public:
     void CloseUI();
 
     ShopUI_BallPage* CurPage() const;
-    // Open, not closing, no rewarded ad up and no random purchase running.
+    // Open, not closing and no random purchase running.
     bool AcceptsTaps() const;
     // The random purchase's shield over the screen.
     void SetLockUI(bool on);

@@ -4,6 +4,8 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tweener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "screens/ShopFields.h"
@@ -57,10 +59,16 @@ void ShopUI_BallItem::SetSelected(bool state) {
     if (engine::ui::Image* s = Selected.Get()) s->GetGameObject()->SetActive(state);
 }
 
-void ShopUI_BallItem::ShowUnlockAnim(float /*duration*/) {
+void ShopUI_BallItem::ShowUnlockAnim(float duration) {
     if (engine::ui::Image* icon = Icon.Get(); icon && Data && _skinMgr) {
         icon->SetSprite(_skinMgr->LoadSkinIcon(Data->Icon));
         icon->SetColor(engine::Color::White());
+        // The skin won lights up with a punch of its icon.
+        if (duration > 0.0f) {
+            engine::Transform* t = icon->GetGameObject()->GetTransform();
+            engine::Tweener::Default().Kill(t, true);
+            engine::Tweener::Default().DoPunchScale(t, {0.3f, 0.3f, 0.0f}, duration, 8, 0.5f);
+        }
     }
     _isUnlock = true;
 }

@@ -34,6 +34,7 @@ public:
     void InitItem(ShopUI_BallPage* page, Record skin);
     void SetEquiped(bool state);
     void SetSelected(bool state);
+    // Shows the icon unlocked, with a punch of `duration` seconds (none at 0).
     void ShowUnlockAnim(float duration);
     void ClickBtn();
     void RefreshItem();

@@ -10,6 +10,9 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tweener.h"
+#include "platform/ui/Image.h"
 #include "screens/ShopFields.h"
 #include "screens/ShopUI.h"
 #include "screens/ShopUI_ADBallObj.h"
@@ -142,7 +145,14 @@ void ShopUI_BallPage::RandomSkin() {
 
 void ShopUI_BallPage::Highlight(engine::SceneObject* item) {
     auto* cell = item ? item->GetComponent<ShopUI_BallItem>() : nullptr;
-    if (cell) RandomChooseItem(cell->Data, cell);
+    if (!cell) return;
+    RandomChooseItem(cell->Data, cell);
+    // The ring pops onto each cell of the run.
+    if (engine::ui::Image* ring = cell->Selected.Get()) {
+        engine::Transform* t = ring->GetGameObject()->GetTransform();
+        engine::Tweener::Default().Kill(t, true);
+        engine::Tweener::Default().DoPunchScale(t, {0.18f, 0.18f, 0.0f}, RevealInterval, 6, 0.4f);
+    }
 }
 
 engine::Routine ShopUI_BallPage::Reveal(std::vector<int> drawn) {
@@ -160,7 +170,7 @@ engine::Routine ShopUI_BallPage::Reveal(std::vector<int> drawn) {
 
 void ShopUI_BallPage::FinishReveal() {
     if (!isShowingUnlockAnimation) return;
-    if (ShopUI_BallItem* chosen = _chooseItem.Get()) chosen->ShowUnlockAnim(0.0f);
+    if (ShopUI_BallItem* chosen = _chooseItem.Get()) chosen->ShowUnlockAnim(RevealFlourish);
     CurUnlockID = 0;
     isShowingUnlockAnimation = false;
     SetUnlockList();

@@ -30,6 +30,8 @@ public:
     using Record = std::shared_ptr<Assets::Config::SkinDataBase>;
     // Seconds between two highlights of the random purchase.
     static constexpr float RevealInterval = 0.15f;
+    // Seconds of the won skin's flourish at the end of the run.
+    static constexpr float RevealFlourish = 0.4f;
 
     engine::Ref<UIDynamic> UIDynamic_Content;
     engine::Ref<ShopUI_ADBallObj> Gobj_ADBallObj;

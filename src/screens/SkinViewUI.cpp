@@ -95,9 +95,8 @@ std::string SkinViewUI::ShowReportParam() const {
 }
 
 bool SkinViewUI::AcceptsTaps() const {
-    if (_granting || !GetGameObject()->ActiveInHierarchy()) return false;
-    AdController* ads = AdController::Instance();
-    return !(ads && ads->HasPendingRequest());
+    // An ad on screen blocks the input under it itself (see ShopUI::AcceptsTaps).
+    return !_granting && GetGameObject()->ActiveInHierarchy();
 }
 
 void SkinViewUI::Open() {

@@ -26,8 +26,8 @@ class ShopUI_BallPage;
 // opens the screen by name: an opening not made through either call is the in-game offer of
 // SkinManager::LastAdSkinOffer.
 //
-// Taps while the screen is closing (the reward of a won ad is pending) or while an ad is up do
-// nothing.
+// Taps while the screen is closing (the reward of a won ad is pending) do nothing; while an ad is
+// up its overlay takes every touch.
 //
 // Scene data: "skinImg", "ADObj", "Btn_ADbuy", "Btn_ADclose", "Btn_Close", "Img_bgInGame",
 // "Img_bgInShop" — paths inside the screen, all required.

@@ -73,8 +73,10 @@ protected:
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
-    // The on-screen rect of the object at `path` below the UI root (after the last layout).
+    // The on-screen rect of the object at `path` below the UI root, laid out now (a screen opened
+    // by a service call between frames has not been laid out yet).
     engine::ui::Rect RectOf(const std::string& path) {
+        ui->System().Layout(W, H);
         engine::SceneObject* o = scene->Find("/UI/" + path);
         EXPECT_TRUE(o) << path;
         return o ? o->GetComponent<engine::ui::RectTransform>()->ScreenRect() : engine::ui::Rect{};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ using Record = SkinManager::Record;
 
 class Shop : public ShopGame {
 protected:
+    void TearDown() override {
+        ShopGame::TearDown();
+        engine::PublisherSdk::SetFillOverride(std::nullopt);  // process-wide
+    }
     SkinManager& Skins() { return SkinManager::Instance(); }
     ShopUI* shop = nullptr;
 
@@ -91,6 +96,9 @@ TEST_F(Shop, OpensOnTheBallPageWithTheDefaultSkinEquippedAndTheFirstPrice) {
     TapOn("ShopUI/Panel/Btn_Close");
     EXPECT_FALSE(UIManager::Instance()->IsOpening(ShopUI::NAME));
     EXPECT_TRUE(Sdk()->BannerShown());
+    OpenShop();
+    EXPECT_TRUE(UIManager::Instance()->Back()) << "the back key closes the shop";
+    EXPECT_FALSE(UIManager::Instance()->IsOpening(ShopUI::NAME));
 }
 
 // Two candidates left: whatever the drawn number of steps (6 to 8), the run is two highlights, a
@@ -315,6 +323,12 @@ TEST_F(Shop, ALockedDiamondSkinIsOnlyShownWithACloseButton) {
     ASSERT_TRUE(model);
     EXPECT_EQ(model->Name(), diamond[1]->SourceName) << "from Prefabs/Skin";
     EXPECT_TRUE(stage->rtCam->Enabled());
+    engine::Quaternion pose = stage->SkinBallParent->GetTransform()->LocalRotation();
+    Seconds(0.5f);
+    // 0.5 s at the stage's turn speed: a turn of about 16 degrees, |dot| = cos(8 deg).
+    float dot = std::abs(engine::Quaternion::Dot(pose, stage->SkinBallParent->GetTransform()->LocalRotation()));
+    EXPECT_LT(dot, 0.9995f) << "the model turns";
+    EXPECT_GT(dot, 0.98f) << "slowly";
     ASSERT_TRUE(stage->GetSkinRenderTexture());
     EXPECT_EQ(scene->Find("/UI/SkinViewUI/Card/Stage/skinImg")->GetComponent<engine::ui::RawImage>()->RenderTexture(),
               stage->GetSkinRenderTexture());
@@ -404,6 +418,21 @@ TEST_F(Shop, TheInGameOfferOfAnAdSkin) {
     EXPECT_FALSE(UIManager::Instance()->IsOpening(SkinViewUI::NAME));
     EXPECT_EQ(Skins().GetCurSkinID(ESkinType::Ball), again->ID);
     EXPECT_EQ(Skins().CurBallName(), again->SourceName) << "the ball wears it at once";
+}
+
+// No ad ready: the offer says so and stays; its buttons keep working.
+TEST_F(Shop, WithoutAnAdTheOfferStaysAndCanBeDeclined) {
+    engine::PublisherSdk::SetFillOverride(0.0f);
+    Play(0);
+    WaitForAds();
+    Skins().CheckShowADSkinView();
+    ASSERT_TRUE(UIManager::Instance()->IsOpening(SkinViewUI::NAME));
+    TapOn("SkinViewUI/Card/ADObj/Btn_ADbuy");
+    EXPECT_EQ(TextOf("HintUI/HintItem/Content"), "The Ads are loading ...");
+    EXPECT_TRUE(UIManager::Instance()->IsOpening(SkinViewUI::NAME));
+    Seconds(2.1f);
+    TapOn("SkinViewUI/Card/ADObj/Btn_ADclose");
+    EXPECT_FALSE(UIManager::Instance()->IsOpening(SkinViewUI::NAME));
 }
 
 // ---- bad screen data ----
