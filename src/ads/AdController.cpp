@@ -112,7 +112,10 @@ bool AdController::ShowIncentivizedAd(const std::string& subPortal, Incentivized
     }
     onIncentivizedAdCallback = std::move(showedCallback);
     awardEventtype = scene;
-    bridge->IncentivizedAdClose = [this](bool finish) { IncentivizedAdCallback(finish); };
+    engine::Ref<AdController> self = this;  // the hook may outlive this object at teardown
+    bridge->IncentivizedAdClose = [self](bool finish) {
+        if (AdController* ads = self.Get()) ads->IncentivizedAdCallback(finish);
+    };
     bridge->currentRewardScene = scene;
     bridge->currentRewardAdParam = param;
     bridge->RewardedShow();

@@ -1,6 +1,9 @@
 #include "ads/RewardBtnColor.h"
 
 #include "ads/TrivoloManager.h"
+
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
@@ -47,10 +50,13 @@ void RewardBtnColor::ApplyTint() {
 }
 
 void RewardBtnColor::Deserialize(engine::FieldReader& reader) {
-    std::string type;
-    reader.Field("ADType", type);
-    for (int i = 0; i < 4; ++i)
-        if (EnumName(static_cast<ADType>(i)) == type) adType = static_cast<ADType>(i);
+    // By name ("Incentivized") or by value (1); nothing reads it.
+    if (const nlohmann::json* raw = reader.Raw("ADType"); raw && raw->is_string()) {
+        for (int i = 0; i < 4; ++i)
+            if (EnumName(static_cast<ADType>(i)) == raw->get<std::string>()) adType = static_cast<ADType>(i);
+    } else {
+        reader.Field("ADType", adType);
+    }
     if (reader.Has("OtherGraphic")) reader.ComponentRefs("OtherGraphic", OtherGraphic);
     reader.Field("factor", factor);
 }

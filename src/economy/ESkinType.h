@@ -1,5 +1,5 @@
 #pragma once
 #include <cstdint>
 
-// The two kinds of skin: the ball's look and its tail's.
+// The two kinds of skin: the ball's model and its tail.
 enum class ESkinType : int32_t { Ball = 0, Tail = 1 };

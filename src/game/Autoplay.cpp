@@ -12,6 +12,15 @@
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "screens/GameOverUI.h"
+#include "screens/GameWinUI.h"
+#include "screens/MenuUI.h"
+#include "screens/PauseUI.h"
+#include "screens/SkinViewUI.h"
+#include "screens/UIManager.h"
 
 namespace carom {
 
@@ -82,6 +91,40 @@ void Autoplay::Finish(bool won) {
     _loaded.reset();
 }
 
+void Autoplay::Tap(engine::Vector2 uiPoint) {
+    engine::Input& in = _scene.GetInput();
+    engine::Vector2 p{uiPoint.x, static_cast<float>(in.ScreenHeight()) - uiPoint.y};
+    in.TouchDown(0, p);
+    _release = p;
+}
+
+namespace {
+// The first active object called `name` in the subtree (depth first).
+engine::SceneObject* FindActive(engine::SceneObject* root, const std::string& name) {
+    if (!root->ActiveInHierarchy()) return nullptr;
+    if (root->Name() == name) return root;
+    engine::Transform* t = root->GetTransform();
+    for (size_t i = 0; i < t->ChildCount(); ++i)
+        if (engine::SceneObject* hit = FindActive(t->GetChild(i)->GetGameObject(), name)) return hit;
+    return nullptr;
+}
+}  // namespace
+
+bool Autoplay::HandleScreen(const char* screen, const char* buttonName) {
+    UIManager* ui = UIManager::Instance();
+    UIBase* s = ui ? ui->GetUI(screen) : nullptr;
+    if (!s || !ui->IsOpening(screen)) return false;
+    if (++_screenFrames < FramesBeforeTap) return true;
+    engine::SceneObject* obj = FindActive(s->GetGameObject(), buttonName);
+    auto* button = obj ? obj->GetComponent<engine::ui::Button>() : nullptr;
+    auto* rect = obj ? obj->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (button && rect && button->IsInteractable() && rect->IsLaidOut()) {
+        Tap(rect->ScreenRect().Center());
+        _screenFrames = 0;
+    }
+    return true;
+}
+
 void Autoplay::BeforeFrame() {
     auto* lm = GameLogic::LevelManager::Instance();
     auto* game = GameLogic::Game::Instance();
@@ -89,6 +132,12 @@ void Autoplay::BeforeFrame() {
     if (!_subscribed) {
         lm->OnLevelStateChange += engine::Delegate<void(GameLogic::ELevelState)>(this, &Autoplay::OnLevelStateChange);
         _subscribed = true;
+    }
+    if (_release) {
+        // The second half of a tap.
+        _scene.GetInput().TouchUp(0, *_release);
+        _release.reset();
+        return;
     }
     int total = _levels > 0 ? _levels : ConfigManger::Instance().GameParam()->LevelCount * 5;
     if (_played >= total) {
@@ -98,30 +147,35 @@ void Autoplay::BeforeFrame() {
     // Ads and the rating dialog are dismissed as a player would before anything else is touched.
     if (_ads.BeforeFrame()) return;
     ++_framesSinceStart;
+    UIManager* ui = UIManager::Instance();
     if (!_started) {
-        // Start as a player would; the first frames run start-up.
-        if (_framesSinceStart >= FramesBeforeStart && lm->LevelState() == GameLogic::ELevelState::None) {
-            game->StartGame();
+        // Start as a player would: a tap on the table while the home menu is up (the first frames
+        // run start-up).
+        if (_framesSinceStart >= FramesBeforeStart && ui && ui->IsOpening(MenuUI::NAME) &&
+            lm->LevelState() == GameLogic::ELevelState::None) {
+            engine::Input& in = _scene.GetInput();
+            Tap({static_cast<float>(in.ScreenWidth()) * 0.5f, static_cast<float>(in.ScreenHeight()) * 0.55f});
             _started = true;
         }
         return;
     }
     if (lm->LevelState() == GameLogic::ELevelState::Playing && _diamondsLaidOut < 0)
         _diamondsLaidOut = static_cast<int>(lm->SmallLevelDiamonds().size());
-    if (lm->LevelState() == GameLogic::ELevelState::Fail) {
-        lm->SkipLevel();
-        return;
+    // Screens over play, topmost first: the pause overlay while giving up, the skin offer (declined
+    // once its decline button shows), the result screens.
+    if (_givingUp) {
+        if (HandleScreen(PauseUI::NAME, "Btn_Restart")) return;
+        _givingUp = false;
     }
-    // A level without a stored solution, or one that does not end, is lost and skipped.
+    if (HandleScreen(SkinViewUI::NAME, "Btn_ADclose")) return;  // shown 2 s after the offer opens
+    if (HandleScreen(GameWinUI::NAME, "Btn_Continue")) return;
+    if (HandleScreen(GameOverUI::NAME, "Btn_Continue")) return;  // restart: a lost level is replayed
+    _screenFrames = 0;
+    // A level without a stored solution, or one that does not end, is lost and given up.
     if (lm->LevelState() == GameLogic::ELevelState::Playing && (_unplayable || ++_levelFrames > MaxFramesPerLevel)) {
         if (!_reported) Finish(false);
-        lm->SkipLevel();
-        return;
-    }
-    if (lm->LevelState() == GameLogic::ELevelState::Succeed && GameLogic::LevelManager::IsDiamondLevel(lm->CurLevel()) &&
-        lm->NextLevelObject()) {
-        // The win screen's continue action.
-        game->NextLevel();
+        _levelFrames = 0;
+        if (ui && ui->Back()) _givingUp = true;  // the back key opens the pause overlay
         return;
     }
     _driver.BeforeFrame();

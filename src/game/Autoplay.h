@@ -5,6 +5,7 @@
 
 #include "game/AdOverlayDismisser.h"
 #include "game/ShotDriver.h"
+#include "platform/math/Vector2.h"
 #include "game/Solution.h"
 #include "level/ELevelState.h"
 #include "level/LevelID.h"
@@ -17,8 +18,11 @@ namespace carom {
 
 // The demo mode and end-to-end test: plays the stored solutions level after level through the real
 // input path and prints one line per level, "level G-S: won in K shots" or "level G-S: lost".
-// A lost level is skipped. After `levels` levels (or every packaged level) it asks the scene to
-// quit; ExitCode() is 0 only if every level was won.
+// It acts only as a player can: it taps the home menu to start, shoots by touch, taps the win
+// screen's continue button, the game-over screen's restart button and the skin offer's decline
+// button once it shows, and gives up a level that has no solution or does not end with the back
+// key and the pause overlay's restart. After `levels` levels (or every packaged level) it asks
+// the scene to quit; ExitCode() is 0 only if every level was won.
 class Autoplay {
 public:
     Autoplay(engine::Scene& scene, int levels);
@@ -34,11 +38,18 @@ public:
     int Lost() const { return _lost; }
     // Frames the bot waits at the menu before it starts the game (the level tools wait the same).
     static constexpr int FramesBeforeStart = 30;
+    // Frames a result screen or the skin offer is up before the bot taps it (a player reads it).
+    static constexpr int FramesBeforeTap = 20;
 
     int ExitCode() const { return _lost > 0 || _played == 0 ? 1 : 0; }
 
 private:
     void OnLevelStateChange(GameLogic::ELevelState state);
+    // Touch 0 down at `p` (UI pixels, top-left origin) now, up on the next frame.
+    void Tap(engine::Vector2 uiPoint);
+    // Taps the button at `path` below the screen's object when it is shown and can be pressed,
+    // after the screen has been up FramesBeforeTap frames; true while the screen is being handled.
+    bool HandleScreen(const char* screen, const char* buttonName);
     void Finish(bool won);
     void LoadSolutionFor(GameLogic::LevelID source);
 
@@ -60,6 +71,9 @@ private:
     bool _quiet = false;
     std::optional<Solution> _override;
     int _levelFrames = 0;
+    std::optional<engine::Vector2> _release;  // input point of a tap to release this frame
+    int _screenFrames = 0;                    // frames the screen being handled has been up
+    bool _givingUp = false;                   // back key pressed, pause restart to tap
     static constexpr int MaxFramesPerLevel = 60 * 120;
 };
 

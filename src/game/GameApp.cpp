@@ -1,6 +1,7 @@
 #include "game/GameApp.h"
 
 #include "game/Autoplay.h"
+#include "game/GameKeys.h"
 #include "game/LevelSolver.h"
 
 #include <chrono>
@@ -153,10 +154,6 @@ int PrefsCommand(const GameOptions& o) {
     }
     auto store = OpenStore(o);
     if (!store) return 1;
-    if (o.date) engine::WallClock::SetDate(*o.date);
-    engine::PublisherSdk::SetFillOverride(o.adsFill);
-    engine::PublisherSdk::SetReportDirectory(SaveDirectory(o).string());
-    if (!o.analyticsLog.empty() && !GameAnalyticMgr::SetLogFile(o.analyticsLog)) return 1;
     if (c[1] == "list") {
         for (const auto& k : store->Keys()) std::printf("%s=%s\n", k.c_str(), store->ValueText(k).value_or("").c_str());
         return 0;
@@ -291,6 +288,10 @@ int GameApp::Main(int argc, char** argv) {
     auto store = OpenStore(o);
     if (!store) return 1;
     engine::KeyValueStore::SetCurrent(store.get());
+    if (o.date) engine::WallClock::SetDate(*o.date);
+    engine::PublisherSdk::SetFillOverride(o.adsFill);
+    engine::PublisherSdk::SetReportDirectory(SaveDirectory(o).string());
+    if (!o.analyticsLog.empty() && !GameAnalyticMgr::SetLogFile(o.analyticsLog)) return 1;
     engine::Random::Seed(o.app.seed ? static_cast<uint32_t>(*o.app.seed)
                                     : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
@@ -357,7 +358,9 @@ int GameApp::Main(int argc, char** argv) {
                 engine::Screen::SetSize(e.window.data1, e.window.data2);
                 scene.GetInput().SetScreenSize(e.window.data1, e.window.data2);
             }
-            if (!bot) adapter.Handle(e);
+            if (bot) return;
+            adapter.Handle(e);
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) GameKeys::HandleKey(e.key.keysym.sym);
         });
         runner.SetScreenshotDirectory((SaveDirectory(o) / "screenshots").string());
         code = run(runner);

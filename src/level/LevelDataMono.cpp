@@ -53,7 +53,11 @@ void LevelDataMono::OnDestroy() {
 }
 
 void LevelDataMono::OnLevelStateChange(ELevelState state) {
-    if (state != ELevelState::Playing || !_levelManager || _levelManager->CurLvSourceID() != data.ID) return;
+    // Only the level in play wakes its targets: a copy of the same source level parked for later
+    // (or left behind) stays asleep and unregistered.
+    if (state != ELevelState::Playing || !_levelManager || _levelManager->CurLvSourceID() != data.ID ||
+        _levelManager->LevelRoot() != GetGameObject())
+        return;
     SettleBodies();
     WakeUpTargets();
     SpawnDiamonds();

@@ -12,6 +12,7 @@ void LevelIDHandler_Mode3::Initialize() {
     lMax = store->GetInt(key_localMaxLv, levelCount);
     lvOffset = store->GetInt(key_lvOffset, 0);
     configMax = levelCount;
+    _maxStored = store->HasKey(key_localMaxLv);
 }
 
 LevelID LevelIDHandler_Mode3::GetLvSourceID(LevelID id) {
@@ -25,6 +26,12 @@ LevelID LevelIDHandler_Mode3::GetLvSourceID(LevelID id) {
         }
         lMax = configMax;
         store->SetInt(key_localMaxLv, lMax);
+        _maxStored = true;
+    } else if (!_maxStored) {
+        // The count the mapping wraps around must be on record before any update changes it:
+        // otherwise the next build would take its own count for the old one and never re-base.
+        store->SetInt(key_localMaxLv, lMax);
+        _maxStored = true;
     }
     // A zero or negative count would divide by zero; the table check refuses it, this is the last guard.
     if (lMax <= 0) return {0, id.SecID};

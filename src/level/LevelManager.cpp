@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "ads/AdController.h"
 #include "ads/GameAnalyticMgr.h"
@@ -196,12 +197,18 @@ void LevelManager::UnregisterTarget(LevelTarget* target) {
 void LevelManager::LevelComplete() {
     if (_levelState != ELevelState::Playing) return;
     LevelSucceed(2.5f);
-    StartRoutine(DelayCompleteToNext());
+    _advanceRoutine = StartRoutine(DelayCompleteToNext());
 }
 
 engine::Routine LevelManager::DelayCompleteToNext() {
     co_await engine::WaitForSeconds{3.0f};
+    _advanceRoutine = 0;
     ToNextLevel(false);
+}
+
+void LevelManager::CancelPendingAdvance() {
+    if (_advanceRoutine) StopRoutine(std::exchange(_advanceRoutine, 0));
+    if (_instantiateRoutine) StopRoutine(std::exchange(_instantiateRoutine, 0));
 }
 
 void LevelManager::LevelSucceed(float timer) {
@@ -216,7 +223,8 @@ void LevelManager::LevelSucceed(float timer) {
 void LevelManager::StartInstantiateNext(float timer) {
     _nextLvID = CurLevel().GetNextID();
     _nextSourceID = _levelIDHandler->GetLvSourceID(_nextLvID);
-    StartRoutine(InstantiateNext(timer));
+    if (_instantiateRoutine) StopRoutine(_instantiateRoutine);
+    _instantiateRoutine = StartRoutine(InstantiateNext(timer));
 }
 
 engine::Routine LevelManager::InstantiateNext(float timer) {
@@ -224,6 +232,7 @@ engine::Routine LevelManager::InstantiateNext(float timer) {
         co_await engine::WaitForSeconds{timer};
     else
         co_await engine::WaitFrames{2};
+    _instantiateRoutine = 0;
     // A level parked earlier and never used is replaced; it would otherwise stay out of view forever.
     if (auto* old = _nextLvObj.Get()) GetGameObject()->GetScene()->Destroy(old);
     engine::SceneObject* next = LevelPreLoadHandler::Instance()->GetLvBySourceID(_nextSourceID);
@@ -251,6 +260,9 @@ void LevelManager::Revive() {
 }
 
 void LevelManager::ToNextLevel(bool /*immediately*/) {
+    // The win screen's continue may come before the next level was built and parked (within two
+    // frames of a diamond level's end): the level is then loaded fresh, and the build is dropped.
+    CancelPendingAdvance();
     bool cut = CurLevel().SecID == 5;
     DestroyLevelRoot(cut);
     // The progress is written only once the next level has loaded, so a failed load never loses it.
@@ -261,6 +273,7 @@ void LevelManager::ToNextLevel(bool /*immediately*/) {
 }
 
 void LevelManager::SkipLevel() {
+    CancelPendingAdvance();
     SetLevelState(ELevelState::None);
     _levelIDHandler->SkipLv(CurLevel());
     DestroyLevelRoot(true);
@@ -272,6 +285,7 @@ void LevelManager::SkipLevel() {
 
 void LevelManager::RestartLevel() {
     GameAnalyticMgr::LevelRetry(CurLvSourceID());
+    CancelPendingAdvance();
     DestroyLevelRoot(true);
     _curLevel = {CurLevel().FirID, 1};
     LoadLevel(true);

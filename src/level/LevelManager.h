@@ -86,6 +86,10 @@ private:
     void LevelSucceed(float timer);
     void LevelFailed();
     void StartInstantiateNext(float timer);
+    // Stops the pending move to the next level (the 3 s after a win) and the pending build of the
+    // parked next level: a skip, a restart or a move that leaves the level must not advance twice,
+    // nor park a copy of a level that is already current.
+    void CancelPendingAdvance();
 
     int _curMaxTargetCount = 0;
     ::GameLogic::LevelID _curLvSourceID;
@@ -103,6 +107,8 @@ private:
     engine::Ref<engine::SceneObject> _nextLvObj;
     ::GameLogic::LevelID _nextLvID;
     ::GameLogic::LevelID _nextSourceID;
+    uint64_t _advanceRoutine = 0;      // DelayCompleteToNext while it waits, else 0
+    uint64_t _instantiateRoutine = 0;  // InstantiateNext while it waits, else 0
 };
 
 }  // namespace GameLogic

@@ -94,6 +94,14 @@ void UIManager::Close(const std::string& uiname) {
     ui->Close();
 }
 
+bool UIManager::Back() {
+    // A snapshot: a back action may open or close screens.
+    std::vector<UIBase*> open = OpenUIList();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if ((*it)->OnBack()) return true;
+    return false;
+}
+
 bool UIManager::IsOpening(const std::string& uiname) const {
     UIBase* ui = GetUI(uiname);
     return ui && ui->GetGameObject()->ActiveSelf();

@@ -28,6 +28,9 @@ public:
     // Unknown name: logs "Can't find ui with name:<name>" and changes nothing.
     void Open(const std::string& uiname);
     void Close(const std::string& uiname);
+    // The back key: offered to the open screens from the top of the stack down until one uses it
+    // (UIBase::OnBack). False when none did.
+    bool Back();
     // Registered and its object itself active (also when shown by other means than Open).
     bool IsOpening(const std::string& uiname) const;
 

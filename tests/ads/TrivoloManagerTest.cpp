@@ -15,13 +15,14 @@ class Bridge : public ::testing::Test {
 protected:
     void SetUp() override {
         f.game.StartUp();
-        TrivoloManager::eventRewardedStateUpdate().Add(engine::Delegate<void(bool)>(onState));
+        TrivoloManager::eventRewardedStateUpdate().Add(onState);
     }
-    void TearDown() override { TrivoloManager::eventRewardedStateUpdate().Remove(engine::Delegate<void(bool)>(onState)); }
+    // A lambda delegate equals only its own copies: the same object is added and removed.
+    void TearDown() override { TrivoloManager::eventRewardedStateUpdate().Remove(onState); }
 
     AdsFixture f;
     std::vector<bool> states;
-    std::function<void(bool)> onState = [this](bool s) { states.push_back(s); };
+    engine::Delegate<void(bool)> onState{[this](bool s) { states.push_back(s); }};
 };
 
 TEST_F(Bridge, ReadinessEventFiresOnlyOnChanges) {

@@ -44,7 +44,30 @@ TEST(LevelIDHandlerMode3, WrapsAroundThePackagedGroups) {
     Mode3 m(20);
     EXPECT_EQ(m.handler.GetLvSourceID({3, 2}), LevelID(3, 2));
     EXPECT_EQ(m.handler.GetLvSourceID({23, 2}), LevelID(3, 2));
-    EXPECT_FALSE(m.store->HasKey("key_localMaxLv")) << "nothing changed, nothing written";
+    EXPECT_EQ(m.store->GetInt("key_localMaxLv", 0), 20) << "on record for the next update";
+    EXPECT_FALSE(m.store->HasKey("key_lvOffset"));
+}
+
+TEST(LevelIDHandlerMode3, FreshInstallWrapsThenAnUpdateSendsThePlayerToTheFirstNewGroup) {
+    // Launch 1 of a real install: nothing stored, 20 groups, the player has wrapped to group 25.
+    auto store = engine::KeyValueStore::OpenInMemory();
+    engine::KeyValueStore::SetCurrent(store.get());
+    auto launch = [&](int levelCount) {
+        LevelIDHandler_Mode3 h;
+        h.lMax = store->GetInt("key_localMaxLv", levelCount);
+        h.lvOffset = store->GetInt("key_lvOffset", 0);
+        h.configMax = levelCount;
+        return h;
+    };
+    {
+        LevelIDHandler_Mode3 before = launch(20);
+        EXPECT_EQ(before.GetLvSourceID({25, 1}).FirID, 5);
+    }
+    // Launch 2, after an update to 30 groups.
+    LevelIDHandler_Mode3 after = launch(30);
+    EXPECT_EQ(after.GetLvSourceID({25, 1}).FirID, 20);
+    EXPECT_EQ(store->GetInt("key_lvOffset", 0), -5);
+    engine::KeyValueStore::SetCurrent(nullptr);
 }
 
 TEST(LevelIDHandlerMode3, UpdateThatAddsGroupsRebasesAPlayerWhoHadWrapped) {

@@ -41,12 +41,15 @@ TEST(SkinGui, TheEquippedBallAndTailShowOnTheTable) {
         ASSERT_TRUE(game.Start({"--level", "0-1"})) << "the game window did not appear";
         game.Tap(W / 2, H / 2);  // the menu's tap to play
         testsupport::Sleep(0.8);
+        // The finger goes down for the shot first: that hides the HUD's aiming tip, whose hand
+        // points at the ball.
+        game.MouseDown(W / 2, 700);
+        testsupport::Sleep(0.3);
         Shot ready = game.Capture("skin_ball_ready.png");
         ASSERT_EQ(ready.width, W);
         EXPECT_LT(ready.Count(BallX - 12, BallY - 12, BallX + 12, BallY + 12, White), 100) << "the default white ball";
         EXPECT_GT(ready.Count(BallX - 14, BallY - 14, BallX + 14, BallY + 14, NeonBody), 80) << "no neon ball at the start";
 
-        game.MouseDown(W / 2, 700);
         for (int i = 1; i <= 8; ++i) {
             game.MouseMove(W / 2, 700 + i * 16);
             testsupport::Sleep(0.04);

@@ -83,7 +83,7 @@ public:
                 while (!_window.empty() && (_window.back() == '\n' || _window.back() == ' ')) _window.pop_back();
                 return !_window.empty();
             },
-            20.0);
+            60.0);  // generous: `make test` runs every GUI test at once beside the heavy ones
         Sleep(1.5);  // the first frames: start-up, the level, the screens
         return found;
     }

@@ -222,6 +222,14 @@ void PublisherSdk::Close() {
     FinishAd();
 }
 
+bool PublisherSdk::Back() {
+    switch (_overlay) {
+        case EOverlay::None: return false;
+        case EOverlay::Rate: Rate(0); return true;
+        default: Close(); return true;
+    }
+}
+
 void PublisherSdk::ClickAd() {
     if (_overlay != EOverlay::Rewarded && _overlay != EOverlay::Interstitial) return;
     FlushDeferred();  // the impression comes first

@@ -105,6 +105,9 @@ public:
     void ClickAd();
     // The rating dialog: 1..5 stars or 0 for "not now"; closes the dialog.
     void Rate(int stars);
+    // The device's back key while an overlay is up: closes an ad whose close button is shown,
+    // answers the rating dialog with "not now". True when an overlay was up (the key is used up).
+    bool Back();
 
     // The singleton of the active scene, if any (the first active PublisherSdk found).
     static PublisherSdk* Find();

@@ -12,6 +12,7 @@ namespace engine {
 class Scene;
 class Camera;
 class Material;
+class Texture;
 
 // Draws a scene through a backend (GL or null). Render(scene) renders every enabled camera of the
 // scene that is active in the hierarchy, lowest depth first (cameras with a target texture first
@@ -54,6 +55,9 @@ public:
     // Off by default.
     void SetPictureless(bool pictureless) { _pictureless = pictureless; }
     bool Pictureless() const { return _pictureless; }
+
+    // The backend's handle of `texture` (RenderBackend::NativeTexture); null without one.
+    void* NativeTexture(const std::shared_ptr<Texture>& texture) { return _backend->NativeTexture(texture); }
 
     // Called after the 3D scene each frame, in the order added.
     void AddOverlay(Delegate<void()> overlay);

@@ -7,7 +7,7 @@ namespace engine {
 void GameClock::BeginFrame(double dt) {
     ++_frameCount;
     _realDeltaTime = std::clamp(dt, 0.0, MaxDeltaTime);
-    if (_paused) {
+    if (_paused || _held) {
         _deltaTime = 0.0;
         return;
     }

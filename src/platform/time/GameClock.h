@@ -29,8 +29,12 @@ public:
 
     bool Paused() const { return _paused; }
     void SetPaused(bool p) { _paused = p; }
+    // Held by the game itself (a pause screen): time stands as while paused, but this is not an
+    // app pause, so nothing hears about it, and an app pause ending does not release it.
+    bool Held() const { return _held; }
+    void SetHeld(bool h) { _held = h; }
 
-    // Begins a frame lasting `dt` seconds. While paused the frame count still advances but time
+    // Begins a frame lasting `dt` seconds. While paused or held the frame count still advances but time
     // does not. Long frames are clamped to `MaxDeltaTime` so physics never spirals.
     void BeginFrame(double dt);
     // True while another fixed step is due in this frame; advances FixedTime by one step.
@@ -47,6 +51,7 @@ private:
     uint64_t _frameCount = 0;
     int _targetFrameRate = 60;
     bool _paused = false;
+    bool _held = false;
 };
 
 }  // namespace engine

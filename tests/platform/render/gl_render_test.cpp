@@ -11,6 +11,7 @@
 
 #include "platform/app/WindowedRunner.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GLUITextureProvider.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -247,3 +248,42 @@ TEST_F(GLRenderTest, DemoOfEveryRendererWithShadowAndFog) {
 }
 
 }  // namespace
+
+// A second camera renders a stage of its own layer into a render texture, and the 2D overlay shows
+// that texture through the UI's texture provider: the preview pattern of a UI raw image.
+TEST_F(GLRenderTest, CameraRendersIntoATextureShownByTheOverlay) {
+    constexpr int StageLayer = 7;
+    camera->SetCullingMask(~(1u << StageLayer));
+    SceneObject* stage = scene.CreateObject("Stage Camera");
+    stage->GetTransform()->SetPosition({100, 0, -3});
+    stage->GetTransform()->LookAt({100, 0, 0});
+    auto* stageCam = stage->AddComponent<Camera>();
+    stageCam->SetCullingMask(1u << StageLayer);
+    stageCam->SetBackgroundColor({1, 0.85f, 0.1f, 1});
+    auto rt = std::make_shared<RenderTexture>(128, 128);
+    stageCam->SetTargetTexture(rt);
+    MeshRenderer* model = AddMesh("Model", "sphere", {0.1f, 0.8f, 0.2f, 1}, {100, 0, 0});
+    model->GetGameObject()->SetLayer(StageLayer);
+    model->GetTransform()->SetLocalScale({2, 2, 2});
+
+    GLUITextureProvider provider;
+    overlay = [&] {
+        ImTextureID id = provider.GetRuntime(rt);
+        ASSERT_NE(id, nullptr);
+        // Render textures keep their first row at the bottom: v runs from 1 at the top.
+        ImGui::GetForegroundDrawList()->AddImage(id, {0, 0}, {120, 120}, {0, 1}, {1, 0});
+    };
+    Image img = RunAndCapture("gl_render_texture.png", 3);
+    ASSERT_EQ(img.width, 320);
+    auto corner = img.At(3, 3);
+    EXPECT_GT(corner[0], 230) << "the stage background";
+    EXPECT_GT(corner[1], 190);
+    EXPECT_LT(corner[2], 60);
+    auto centre = img.At(60, 60);
+    EXPECT_GT(centre[1], centre[0] + 40) << "the lit green model in the middle of the texture";
+    EXPECT_GT(centre[1], centre[2] + 40);
+    // The main view does not see the stage's layer, and still shows its red sphere.
+    auto main = img.At(160, 240);
+    EXPECT_GT(main[0], main[1] + 60);
+    EXPECT_EQ(stats.cameras, 2);
+}

@@ -1,0 +1,102 @@
+// GUI test: a rewarded ad in the windowed game under Xvfb, asked for and closed with real pointer
+// events (xdotool): the HUD's extra-balls button while the skill energy is not full opens the ad
+// overlay with its countdown; closing it early pays nothing; the next one watched to the end pays
+// (the skill is filled). Screenshots of the overlay stay in <build>/artifacts/.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/GameWindow.h"
+#include "support/Xvfb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Half the 1080 x 1920 reference: reference pixels / 2 are window pixels.
+constexpr int WinW = 540, WinH = 960;
+constexpr float Scale = 0.5f;
+
+using testsupport::Shot;
+
+// The overlay's opaque backdrop (#0B1020).
+bool Night(int r, int g, int b) { return r < 25 && g < 30 && b < 45; }
+// The countdown's pill (#2B3A55).
+bool Pill(int r, int g, int b) { return r > 35 && r < 52 && g > 50 && g < 68 && b > 76 && b < 95; }
+// The house ad's ball: its orange stripes.
+bool Orange(int r, int g, int b) { return r > 200 && g > 90 && g < 170 && b < 90; }
+
+class AdOverlayGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display.Ok()) << display.Error();
+        save = fs::temp_directory_path() / ("carom-ad-gui-" + std::to_string(getpid()));
+        fs::remove_all(save);
+        fs::create_directories(save);
+        window = std::make_unique<testsupport::GameWindow>(save, WinW, WinH);
+    }
+    void TearDown() override {
+        window.reset();
+        fs::remove_all(save);
+    }
+    void Tap(float refX, float refY) { window->Tap(static_cast<int>(refX * Scale), static_cast<int>(refY * Scale)); }
+    // The left margin beside the table: the backdrop of the overlay when one is up.
+    static int Backdrop(const Shot& s) { return s.Count(0, 300, 20, 600, Night); }
+    static int CountdownPill(const Shot& s) { return s.Count(150, 20, 390, 68, Pill); }
+    static int Card(const Shot& s) { return s.Count(120, 200, 420, 500, Orange); }
+    // The number of events of that name in the analytics log so far.
+    int Events(const std::string& name) {
+        std::ifstream in(save / "events.jsonl");
+        int n = 0;
+        for (std::string line; std::getline(in, line);) n += line.find("\"event\":\"" + name + "\"") != std::string::npos;
+        return n;
+    }
+
+    testsupport::Xvfb display;
+    fs::path save;
+    std::unique_ptr<testsupport::GameWindow> window;
+};
+
+TEST_F(AdOverlayGui, RewardedAdClosedEarlyPaysNothingWatchedToTheEndPays) {
+    // The first launch fills the skill energy as a gift; on the second the energy starts empty,
+    // so the extra-balls button asks for a rewarded ad.
+    ASSERT_TRUE(window->Start()) << "the game window did not appear";
+    window->Stop();
+    ASSERT_TRUE(window->Start({"--analytics-log", (save / "events.jsonl").string()}));
+    Tap(540, 1050);  // the menu's tap to play
+    testsupport::Sleep(1.5);  // the first rewarded ad loads (2 s of game time from start-up)
+
+    Tap(962, 1920 - 306);  // the extra-balls button
+    Shot ad = window->Capture("ad_rewarded_countdown.png");
+    EXPECT_GT(Backdrop(ad), 5000) << "no full-screen overlay";
+    EXPECT_GT(CountdownPill(ad), 3000) << "no countdown";
+    EXPECT_GT(Card(ad), 3000) << "no house-ad card";
+    EXPECT_EQ(Events("ads_RV_show"), 1);
+
+    // Closed a few seconds in: the overlay goes, nothing is paid.
+    testsupport::Sleep(2.0);
+    Tap(975, 105);
+    Shot after = window->Capture();
+    EXPECT_LT(Backdrop(after), 100) << "the close button did not close the ad";
+    EXPECT_EQ(Events("ads_RV_complete"), 1);
+    EXPECT_EQ(Events("skill_obtain"), 0) << "an ad closed early paid a reward";
+
+    // The next one, watched to the end (15 s of frame time), pays once closed.
+    testsupport::Sleep(2.5);  // reloaded
+    Tap(962, 1920 - 306);
+    EXPECT_EQ(Events("ads_RV_show"), 2);
+    testsupport::Sleep(15.5);
+    Shot done = window->Capture("ad_rewarded_watched.png");
+    EXPECT_GT(Backdrop(done), 5000) << "the overlay closed by itself";
+    EXPECT_EQ(Events("skill_obtain"), 0) << "paid before the close";
+    Tap(975, 105);
+    Shot paid = window->Capture("ad_rewarded_paid.png");
+    EXPECT_LT(Backdrop(paid), 100);
+    EXPECT_EQ(Events("ads_RV_complete"), 2);
+    EXPECT_EQ(Events("skill_obtain"), 1) << "the reward was not delivered";
+}
+
+}  // namespace
