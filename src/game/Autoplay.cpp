@@ -19,6 +19,7 @@
 #include "screens/GameWinUI.h"
 #include "screens/MenuUI.h"
 #include "screens/PauseUI.h"
+#include "screens/SkinViewUI.h"
 #include "screens/UIManager.h"
 
 namespace carom {
@@ -166,7 +167,7 @@ void Autoplay::BeforeFrame() {
         if (HandleScreen(PauseUI::NAME, "Btn_Restart")) return;
         _givingUp = false;
     }
-    if (HandleScreen("SkinViewUI", "Btn_ADclose") || HandleScreen("SkinViewUI", "Btn_Close")) return;
+    if (HandleScreen(SkinViewUI::NAME, "Btn_ADclose")) return;  // shown 2 s after the offer opens
     if (HandleScreen(GameWinUI::NAME, "Btn_Continue")) return;
     if (HandleScreen(GameOverUI::NAME, "Btn_Continue")) return;  // restart: a lost level is replayed
     _screenFrames = 0;

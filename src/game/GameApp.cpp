@@ -12,6 +12,8 @@
 #include "ads/GameAnalyticMgr.h"
 #include "game/LevelChecker.h"
 #include "game/SceneSetup.h"
+#include "game/SkinChecker.h"
+#include "game/SkinSheet.h"
 #include "level/LevelManager.h"
 #include "platform/app/AppUI.h"
 #include "platform/app/HeadlessRunner.h"
@@ -109,7 +111,7 @@ bool GameOptions::Parse(int argc, const char* const* argv, GameOptions& out, std
             out.help = true;
         } else if (a == "--version") {
             out.version = true;
-        } else if (!out.command.empty() || a == "level" || a == "prefs") {
+        } else if (!out.command.empty() || a == "level" || a == "prefs" || a == "skins") {
             out.command.push_back(a);
         } else {
             error = a + ": unknown argument (see README.md for the command line)";
@@ -124,6 +126,7 @@ const char* GameOptions::Usage() {
            "             [--data DIR] [--save-dir DIR] [--level G-S] [--autoplay [--levels N]]\n"
            "             [--ads-fill 0|1|RATE] [--analytics-log FILE] [--date YYYY-MM-DD]\n"
            "       carom level check|solve|replay [FILE|DIR...]\n"
+           "       carom skins check | sheet OUT.png\n"
            "       carom prefs list | get KEY | delete KEY | reset   [--save-dir DIR]\n"
            "       carom --help | --version\n";
 }
@@ -217,6 +220,20 @@ int SolveOrReplay(const GameOptions& o, const std::vector<fs::path>& files) {
     return failures == 0 ? 0 : 1;
 }
 
+int SkinsCommand(const GameOptions& o) {
+    const auto& c = o.command;
+    if (c.size() == 2 && c[1] == "check") {
+        std::vector<std::string> problems;
+        SkinChecker::Check(problems);
+        for (auto& p : problems) std::printf("%s\n", p.c_str());
+        std::printf("skin catalogue checked, %zu problem(s)\n", problems.size());
+        return problems.empty() ? 0 : 1;
+    }
+    if (c.size() == 3 && c[1] == "sheet") return SkinSheet::Run(o.app, c[2]);
+    std::fprintf(stderr, "usage: carom skins check | sheet OUT.png\n");
+    return 2;
+}
+
 int LevelCommand(const GameOptions& o) {
     const auto& c = o.command;
     if (c.size() < 2 || (c[1] != "check" && c[1] != "solve" && c[1] != "replay")) {
@@ -264,6 +281,7 @@ int GameApp::Main(int argc, char** argv) {
     }
     if (!o.command.empty()) {
         if (o.command[0] == "prefs") return PrefsCommand(o);
+        if (o.command[0] == "skins") return SkinsCommand(o);
         return LevelCommand(o);
     }
 

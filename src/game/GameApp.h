@@ -13,6 +13,7 @@ namespace carom {
 //   carom [engine flags] [--level G-S] [--save-dir DIR] [--autoplay [--levels N]]
 //         [--ads-fill 0|1|RATE] [--analytics-log FILE] [--date YYYY-MM-DD]
 //   carom level check [FILE|DIR...]
+//   carom skins check | skins sheet OUT.png
 //   carom prefs get KEY | prefs delete KEY
 struct GameOptions {
     engine::AppOptions app;

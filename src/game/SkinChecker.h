@@ -10,6 +10,7 @@ namespace carom {
 //     mesh, a tail model a trail),
 //   - for a tail, a show model "Prefabs/Show/{SourceName}" that builds and draws,
 //   - an icon image "Image/Icon/{Icon}" that decodes.
+// The layer table must be loaded (SceneSetup::LoadLayers), as for any prefab.
 // Each problem is one line "data/Config/FILE.csv: ID n: FIELD: problem"; a table that does not load
 // is one line naming the file.
 class SkinChecker {

@@ -8,6 +8,7 @@
 #include "ads/GameAnalyticMgr.h"
 #include "ball/ControlPlayer.h"
 #include "ball/FightCamera.h"
+#include "economy/SkinManager.h"
 #include "effects/GradientByMat.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/Const.h"
@@ -113,7 +114,9 @@ void LevelManager::LoadLevel(bool immediately) {
 }
 
 void LevelManager::StartLevel(float timer) {
-    // The skin offer (the first start of a run never offers) comes with the skin shop.
+    // The in-game skin offer, at the first sub-level of every third group; never at the first
+    // start of a run.
+    if (showADSkin && CurLevel().SecID == 1 && CurLevel().FirID % 3 == 0) SkinManager::Instance().CheckShowADSkinView();
     showADSkin = true;
     if (AdController* ads = AdController::Instance()) ads->CheckShowInterstitialAD();
     GameAnalyticMgr::LevelStart(CurLvSourceID());

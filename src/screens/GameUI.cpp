@@ -28,9 +28,7 @@
 #include "screens/PauseUI.h"
 #include "screens/ScreenFields.h"
 #include "screens/UIManager.h"
-#if __has_include("screens/ShopUI.h")
 #include "screens/ShopUI.h"
-#endif
 #include "skills/LineStateManager.h"
 #include "skills/ResetCountManager.h"
 #include "skills/SkillManager.h"
@@ -172,7 +170,8 @@ void GameUI::SendAwardBtnOpen() {
 
 bool GameUI::OnBack() {
     UIManager* ui = UIManager::Instance();
-    if (!GetGameObject()->ActiveSelf() || ui->IsOpening(PauseUI::NAME)) return false;
+    // Not over an advertisement: the ad overlay owns the screen until it closes.
+    if (!GetGameObject()->ActiveSelf() || ui->IsOpening(PauseUI::NAME) || AdOnScreen()) return false;
     ui->Open(PauseUI::NAME);
     return true;
 }
@@ -202,7 +201,7 @@ void GameUI::BtnEvnt_Skip() {
 
 void GameUI::BtnEvnt_Skin() {
     if (AdOnScreen()) return;
-    UIManager::Instance()->Open("ShopUI");
+    UIManager::Instance()->Open(ShopUI::NAME);
     Show(Img_SkinNotice, false);
 }
 
@@ -323,7 +322,7 @@ void GameUI::OnSkillEnergyChange() {
 }
 
 void GameUI::DiamondChange(int /*num*/) {
-    if (UIManager::Instance()->IsOpening("ShopUI")) return;
+    if (UIManager::Instance()->IsOpening(ShopUI::NAME)) return;
     SkinManager& skins = SkinManager::Instance();
     int diamond = PlayerData::Instance().Diamond();
     int ball = skins.GetRandomPrice(ESkinType::Ball);
@@ -336,11 +335,7 @@ void GameUI::DiamondChange(int /*num*/) {
     else
         return;
     // The shop opens on the page of the affordable skin.
-#if __has_include("screens/ShopUI.h")
     ShopUI::CurSkinType = page;
-#else
-    (void)page;
-#endif
     Show(Img_SkinNotice, true);
 }
 

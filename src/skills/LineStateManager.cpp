@@ -4,7 +4,14 @@
 #include <charconv>
 #include <optional>
 
+#include "ads/AdController.h"
+#include "ads/AdEnums.h"
+#include "ads/AnalyticEnums.h"
+#include "ads/GameAnalyticMgr.h"
+#include "ads/TrivoloManager.h"
 #include "ball/DrawLineMgr.h"
+#include "foundation/AwardAdParam.h"
+#include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
 #include "level/LevelManager.h"
 #include "platform/log/Log.h"
@@ -33,8 +40,8 @@ void LineStateManager::OnDestroy() {
 
 void LineStateManager::Unsubscribe() {
     if (!_subscribed) return;
-    if (LevelManager* lm = LevelManager::Instance())
-        lm->OnLevelStateChange -= {this, &LineStateManager::OnLevelStateChange};
+    // Through the handle kept at subscription: a lookup here could create a service mid-teardown.
+    if (LevelManager* lm = _levelManager.Get()) lm->OnLevelStateChange -= {this, &LineStateManager::OnLevelStateChange};
     _subscribed = false;
 }
 
@@ -45,7 +52,8 @@ void LineStateManager::Initialize() {
     _countTimerMax = ConfigManger::Instance().GameParam()->GMLineTime;
     NewUse = Store() ? Store()->GetInt(key_LineStateManagerNewUser, 0) == 0 : true;
     LoadCountDownTimer();
-    if (LevelManager* lm = LevelManager::Instance()) {
+    _levelManager = LevelManager::Instance();
+    if (LevelManager* lm = _levelManager.Get()) {
         lm->OnLevelStateChange += {this, &LineStateManager::OnLevelStateChange};
         _subscribed = true;
     }
@@ -130,8 +138,8 @@ void LineStateManager::CountDownTimer() {
 }
 
 bool LineStateManager::IsAdOnScreen() const {
-    // The publisher SDK's full-screen advertisement (TrivoloManager::isOpenAd).
-    return false;
+    TrivoloManager* bridge = TrivoloManager::Instance();
+    return bridge && bridge->isOpenAd;
 }
 
 void LineStateManager::OnLevelStateChange(ELevelState /*state*/) {
@@ -154,10 +162,29 @@ void LineStateManager::ClickSeeAD() {
 }
 
 void LineStateManager::RequestLineAd() {
-    // The rewarded advertisement for the line (AdController::ShowIncentivizedAd, place "game_line").
+    LevelManager* lm = LevelManager::Instance();
+    AdController* ads = AdController::Instance();
+    if (!lm || !ads) return;
+    const std::string level = GameAnalyticMgr::GetLevelStr(lm->CurLvSourceID());
+    GameAnalyticMgr::AwardVideo(EnumName(AwardAdType::line), EAdAnaState::clickbtn, level);
+    engine::Ref<LineStateManager> self = this;
+    ads->ShowIncentivizedAd(
+        AwardAdParam::Game_Line,
+        [self](const std::string& awardType) {
+            if (awardType != EnumName(AwardAdType::line)) return;
+            // Granted one frame after the advertisement's result, never inside its callback.
+            Scheduler::Instance().AddFrame(1, false, Scheduler::OnScheduler([self] {
+                if (LineStateManager* line = self.Get()) line->GrantLineAd();
+            }));
+        },
+        AwardAdType::line, level, true);
 }
 
-void LineStateManager::GrantLineAd() { StartTimer(_countTimerMax); }
+void LineStateManager::GrantLineAd() {
+    StartTimer(_countTimerMax);
+    if (LevelManager* lm = LevelManager::Instance())
+        GameAnalyticMgr::Prop_Skill_Get(ESkillType::line, ESkillGetWay::ads, lm->CurLvSourceID());
+}
 
 void LineStateManager::SetTimerTxt(engine::ui::Text* txt, engine::ui::Image* img) {
     _timerTxt = txt;

@@ -12,6 +12,8 @@ class Text;
 
 namespace GameLogic {
 
+class LevelManager;
+
 // Rents out the long trajectory line for GameParams.GMLineTime seconds. The first rental of an
 // installation is free; every later one costs a rewarded advertisement (place "game_line", award
 // type line). The countdown ticks once a second, the first tick at once, and only counts while
@@ -71,6 +73,7 @@ private:
     float _nextTickTime = 0.0f;
     bool _counting = false;
     bool _subscribed = false;
+    engine::Ref<LevelManager> _levelManager;
     engine::Ref<engine::ui::Text> _timerTxt;
     engine::Ref<engine::ui::Image> _timerImg;
 };

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "ads/GameAnalyticMgr.h"
+
 #include "foundation/config/ConfigManger.h"
 #include "level/LevelManager.h"
 #include "platform/log/Log.h"
@@ -36,9 +38,7 @@ void ResetCountManager::LoadResetCount() {
     _resetCount = value;
 }
 
-void ResetCountManager::ReportResetUse() {
-    // Analytics event "Func" / "Reset_Use" (GameAnalyticMgr::Func_Reset_Use).
-}
+void ResetCountManager::ReportResetUse() { GameAnalyticMgr::Func_Reset_Use(); }
 
 void ResetCountManager::SaveResetCount() {
     if (engine::KeyValueStore* store = engine::KeyValueStore::Current()) store->SetInt(key_ResetCount, _resetCount);

@@ -1,6 +1,9 @@
 #include "skills/SkillManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
+#include <stdexcept>
 
 #include "ball/ClonePlayer.h"
 #include "ball/ControlPlayer.h"
@@ -41,7 +44,8 @@ void SkillManager::OnDestroy() { Unsubscribe(); }
 
 void SkillManager::Unsubscribe() {
     if (!_subscribed) return;
-    if (LevelManager* lm = LevelManager::Instance()) lm->OnNewBall -= {this, &SkillManager::OnNewBall};
+    // Through the handle kept at subscription: a lookup here could create a service mid-teardown.
+    if (LevelManager* lm = _levelManager.Get()) lm->OnNewBall -= {this, &SkillManager::OnNewBall};
     if (ControlPlayer* cp = _controlPlayer.Get()) cp->OnAddForceEvnt -= {this, &SkillManager::OnAddForce};
     _subscribed = false;
 }
@@ -53,7 +57,13 @@ void SkillManager::Initialize() {
     const auto& params = ConfigManger::Instance().GameParam();
     if (!ClonePlayerObj) ClonePlayerObj = engine::Prefab::Load(DefaultClonePrefab);
     if (_objPool) _objPool->ClearPool();
-    _objPool = std::make_unique<Extension::Pool::GameObjPool>(ClonePlayerObj, std::max(0, params->SkillSpawnBallCount));
+    _objPool.reset();
+    // Without a template the skill still works: the fan has no clones and the ball is pushed last.
+    try {
+        _objPool = std::make_unique<Extension::Pool::GameObjPool>(ClonePlayerObj, std::max(0, params->SkillSpawnBallCount));
+    } catch (const std::exception& e) {
+        engine::Log::Errorf("SkillManager: the clone ball template cannot be pooled: {}", e.what());
+    }
     _skillObjs.clear();
     _doSkillCallback = nullptr;
     IsDoingSkill = false;
@@ -63,14 +73,27 @@ void SkillManager::Initialize() {
     _curEnergy = 0;
     _activeSkill = false;
     FirstSetupGiveSkill();
-    if (LevelManager* lm = LevelManager::Instance()) lm->OnNewBall += {this, &SkillManager::OnNewBall};
+    _levelManager = LevelManager::Instance();
+    if (LevelManager* lm = _levelManager.Get()) lm->OnNewBall += {this, &SkillManager::OnNewBall};
     if (ControlPlayer* cp = _controlPlayer.Get()) cp->OnAddForceEvnt += {this, &SkillManager::OnAddForce};
     _subscribed = true;
 }
 
 void SkillManager::FirstSetupGiveSkill() {
     engine::KeyValueStore* store = engine::KeyValueStore::Current();
-    if (!store || store->GetInt(key_FirstSetupGiveSkill, 0) == 1) return;
+    if (!store) return;
+    int given = 0;
+    if (std::optional<std::string> text = store->ValueText(key_FirstSetupGiveSkill)) {
+        const char* end = text->data() + text->size();
+        if (std::from_chars(text->data(), end, given).ptr != end) {
+            // Only ever written after a first launch: a damaged value means the gift was given.
+            engine::Log::Warningf("skills: \"{}\" holds \"{}\", not a number; the first-launch bar was given",
+                                  key_FirstSetupGiveSkill, *text);
+            store->SetInt(key_FirstSetupGiveSkill, 1);
+            return;
+        }
+    }
+    if (given == 1) return;
     _curEnergy = MaxEnergy;
     store->SetInt(key_FirstSetupGiveSkill, 1);
 }
@@ -102,7 +125,7 @@ void SkillManager::DoSkill(engine::Vector3 force, DoSkillCallback callback) {
     IsDoingSkill = true;
     SetBallInSkill(true);
     _doSkillCallback = std::move(callback);
-    StartRoutine(CloneRoutine(force));
+    _cloneRoutine = StartRoutine(CloneRoutine(force));
 }
 
 engine::Routine SkillManager::CloneRoutine(engine::Vector3 force) {
@@ -179,6 +202,14 @@ void SkillManager::KillSkillObj(engine::SceneObject* go) {
 }
 
 void SkillManager::OnNewBall() {
+    if (IsDoingSkill) {
+        // A ball readied while a fan is still leaving (the level restarted from the pause screen):
+        // the shot belonged to the old ball, so the rest of the fan and its push are dropped.
+        StopRoutine(_cloneRoutine);
+        SetBallInSkill(false);
+        IsDoingSkill = false;
+        _doSkillCallback = nullptr;
+    }
     std::vector<engine::Ref<engine::SceneObject>> clones;
     clones.swap(_skillObjs);
     for (auto& clone : clones)

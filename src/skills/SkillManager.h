@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ class GameObjPool;
 namespace GameLogic {
 
 class ControlPlayer;
+class LevelManager;
 
 // The skill energy bar and the multi-ball shot it pays for.
 //
@@ -105,6 +107,7 @@ private:
     void Unsubscribe();
 
     engine::Ref<ControlPlayer> _controlPlayer;
+    engine::Ref<LevelManager> _levelManager;
     std::unique_ptr<Extension::Pool::GameObjPool> _objPool;
     DoSkillCallback _doSkillCallback;
     std::vector<engine::Ref<engine::SceneObject>> _skillObjs;
@@ -113,6 +116,7 @@ private:
     bool _activeSkill = false;
     bool _ballIsOut = false;
     bool _subscribed = false;
+    uint64_t _cloneRoutine = 0;
 };
 
 }  // namespace GameLogic

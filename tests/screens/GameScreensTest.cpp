@@ -5,6 +5,7 @@
 #include "economy/PlayerData.h"
 #include "economy/SkinManager.h"
 #include "game/GameKeys.h"
+#include "platform/publisher/PublisherSdk.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "screens/GameWinUI.h"
 #include "screens/PauseUI.h"
 #include "screens/PlayScreensFixture.h"
+#include "objects/LevelTarget.h"
 #include "skills/SkillManager.h"
 #include "support/LogCapture.h"
 
@@ -300,4 +302,103 @@ TEST(ScreenPrefabs, AMissingFieldOrNodeIsOneLineNamingTheFileAndTheNode) {
         EXPECT_TRUE(log.Contains(c.expected)) << log.Contains("");
         EXPECT_TRUE(log.Contains("Prefabs/UI/GameOverUI"));
     }
+}
+
+// ---- rewarded advertisements, watched through the local ad network's overlay ----
+
+namespace {
+
+class RewardedScreens : public HudScreens {
+protected:
+    engine::PublisherSdk* Sdk() { return engine::PublisherSdk::Find(); }
+    // The player watches the advertisement to its end and taps its close button.
+    void WatchAdToTheEnd() {
+        ASSERT_TRUE(Sdk());
+        ASSERT_EQ(Sdk()->Overlay(), engine::PublisherSdk::EOverlay::Rewarded) << "no advertisement on screen";
+        Seconds(Sdk()->RewardedRemaining() + 0.1f);
+        engine::Transform* close = Sdk()->OverlayObject()->GetTransform()->Find("Close");
+        ASSERT_TRUE(close);
+        TapOn(close->GetGameObject());
+        Frames(2);  // the reward comes one frame after the close
+    }
+    void LoseOrdinaryLevel() {
+        while (lm->LevelState() == ELevelState::Playing) BallStops();
+        ASSERT_EQ(lm->LevelState(), ELevelState::Fail);
+        Seconds(0.4f);
+    }
+};
+
+}  // namespace
+
+TEST_F(RewardedScreens, ReviveByAdGivesFreshBallsAndAFullSkillBar) {
+    PlayAt(0, 2);
+    Seconds(2.5f);  // the first advertisement has loaded
+    GameLogic::SkillManager::Instance()->SetCurEnergy(0);
+    ASSERT_FALSE(Shown("GameUI/Btn_Skill/Img_SkillFull"));
+    LoseOrdinaryLevel();
+    TapOn("GameOverUI/Panel/Btn_Revival");
+    // Taps and the back key while the advertisement is up reach nothing below it.
+    TapOn("GameOverUI/Panel/Btn_Continue");
+    EXPECT_TRUE(manager->IsOpening(GameOverUI::NAME));
+    EXPECT_FALSE(carom::GameKeys::HandleKey(SDLK_ESCAPE));
+    EXPECT_FALSE(manager->IsOpening(PauseUI::NAME));
+    WatchAdToTheEnd();
+    EXPECT_FALSE(manager->IsOpening(GameOverUI::NAME));
+    EXPECT_EQ(lm->LevelState(), ELevelState::Playing);
+    EXPECT_EQ(lm->CurLevel(), LevelID(0, 2)) << "the same level goes on";
+    EXPECT_EQ(GameLogic::ControlPlayer::Instance()->Life(), 2) << "three new balls, one in play";
+    EXPECT_TRUE(GameLogic::SkillManager::Instance()->IsEnergyFull());
+    EXPECT_TRUE(Shown("GameUI/Btn_Skill/Img_SkillFull"));
+}
+
+TEST_F(RewardedScreens, WinScreenAdAddsTheCollectedDiamondsTimesTheMultiplierThenGoesOn) {
+    struct Case {
+        int collected, multiple;
+        const char* shown;
+        int added;
+    };
+    for (Case c : {Case{0, 1, "+0", 0}, Case{7, 2, "+7", 14}}) {
+        SCOPED_TRACE(c.shown);
+        TearDown();
+        SetUp();
+        PlayAt(0, 5);
+        Seconds(2.5f);
+        // The ball picked up `collected` small diamonds on its way (each went to the wallet).
+        lm->AddLevelDiamond(c.collected);
+        PlayerData::Instance().AddDiamond(c.collected);
+        int before = PlayerData::Instance().Diamond();
+        BallStops();
+        ASSERT_TRUE(manager->IsOpening(GameWinUI::NAME));
+        EXPECT_EQ(TextOf(Node("GameWinUI/Panel/Reward/Txt_DiamondCount")), c.shown);
+        manager->GetUI<GameWinUI>()->multipleCount = c.multiple;  // the draw of this opening
+        Seconds(0.5f);
+        TapOn("GameWinUI/Panel/Btn_Double");
+        WatchAdToTheEnd();
+        EXPECT_EQ(PlayerData::Instance().Diamond(), before + c.added);
+        EXPECT_FALSE(manager->IsOpening(GameWinUI::NAME));
+        EXPECT_EQ(lm->CurLevel(), LevelID(1, 1));
+    }
+}
+
+// The HUD's skip, paid by an advertisement while a won level waits for its move on: the game
+// moves on once, to the level after the skipped one.
+TEST_F(RewardedScreens, SkipByAdDuringThePendingAdvanceMovesOnOnce) {
+    PlayAt(1, 2);
+    Seconds(2.5f);
+    NewBallWithLife(4);
+    ASSERT_TRUE(Shown("GameUI/Btn_Skip"));
+    std::vector<LevelID> starts;
+    lm->OnLevelStateChange += [&](ELevelState s) {
+        if (s == ELevelState::Playing) starts.push_back(lm->CurLevel());
+    };
+    std::vector<GameLogic::LevelTarget*> targets;
+    for (auto& t : lm->LevelTargets) targets.push_back(t.Get());
+    for (auto* t : targets) t->BeenHitByPlayer();
+    Frames(2);
+    ASSERT_EQ(lm->LevelState(), ELevelState::Succeed);
+    TapOn("GameUI/Btn_Skip");
+    WatchAdToTheEnd();
+    Seconds(5.0f);
+    EXPECT_EQ(lm->CurLevel(), LevelID(1, 3));
+    EXPECT_EQ(starts, (std::vector<LevelID>{LevelID(1, 3)})) << "one start, none from the cancelled move";
 }

@@ -1,7 +1,8 @@
 // GUI test: the game loop in a window under Xvfb, driven with real pointer events and keys
 // (xdotool) as a player would: lose a level on purpose, game over, restart; pause and resume with
-// Esc; end a diamond level, win screen, go on. Screenshots of the HUD, the game-over, win and
-// pause screens stay in <build>/artifacts/.
+// Esc; lose again and revive by watching the local advertisement to its end, then play on with
+// new balls and a full skill bar; end a diamond level, win screen, multiply by advertisement, go
+// on. Screenshots of the HUD, the game-over, win, pause and ad screens stay in <build>/artifacts/.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -60,6 +61,7 @@ protected:
     void LoseTheLevel(int balls) {
         for (int i = 0; i < balls; ++i) {
             WeakShotBackwards();
+            testsupport::Sleep(0.6);  // an armed skill's fan leaves first; reset opens 0.2 s after the ball's push
             Tap(278, 1920 - 300);  // reset
         }
         testsupport::Sleep(0.8);
@@ -69,15 +71,29 @@ protected:
         return s.Count(static_cast<int>(180 * Scale), static_cast<int>(700 * Scale), static_cast<int>(900 * Scale),
                        static_cast<int>(1300 * Scale), match);
     }
-    // A strip of the left margin beside the table, clear of the HUD's buttons and the ad banner.
-    static int DimPixels(const Shot& s) { return s.Count(0, 560, 20, 660, Dim); }
+    // The strip of sky left of the table (light in play, dark under a backdrop).
+    static int DimPixels(const Shot& s) { return s.Count(0, 300, 15, 400, Dim); }
+    // The skill button's "READY" pill (bottom right).
+    static int ReadyPixels(const Shot& s) {
+        return s.Count(static_cast<int>(850 * Scale), static_cast<int>(1440 * Scale), WinW, static_cast<int>(1560 * Scale),
+                       Gold);
+    }
+    // Watches the rewarded advertisement to the end of its countdown, then taps its close button
+    // (top right of the overlay).
+    void WatchAdToTheEnd(const std::string& artifact) {
+        testsupport::Sleep(2.0);
+        window->Capture(artifact);
+        testsupport::Sleep(14.5);
+        Tap(1080 - 40 - 65, 40 + 65);
+        testsupport::Sleep(1.0);
+    }
 
     testsupport::Xvfb display;
     fs::path save;
     std::unique_ptr<testsupport::GameWindow> window;
 };
 
-TEST_F(HudGui, LoseRestartPauseAndLoseAgain) {
+TEST_F(HudGui, LoseRestartPauseThenLoseAndReviveByAd) {
     ASSERT_TRUE(window->Start()) << "the game window did not appear";
     Tap(540, 1050);  // the menu's tap to play
     testsupport::Sleep(0.8);
@@ -86,12 +102,26 @@ TEST_F(HudGui, LoseRestartPauseAndLoseAgain) {
     EXPECT_GT(hud.Count(0, 50, WinW, 200, Teal), 400) << "no HUD header";
     EXPECT_GT(hud.Count(0, 50, WinW, 200, Orange), 400);
 
+    // The first trajectory line is free: its button turns into the countdown ring.
+    auto freePill = [](const Shot& s) {
+        return s.Count(static_cast<int>(700 * Scale), static_cast<int>(1500 * Scale), static_cast<int>(880 * Scale),
+                       static_cast<int>(1580 * Scale), Gold);
+    };
+    EXPECT_GT(freePill(hud), 200) << "no FREE badge on the line button";
+    Tap(1080 - 290, 1920 - 300);
+    Shot counting = window->Capture("hud_line_countdown.png");
+    EXPECT_LT(freePill(counting), 50) << "the free line was not taken";
+
     LoseTheLevel(3);
     Shot over = window->Capture("game_over.png");
     EXPECT_GT(CardPixels(over, Teal), 3000) << "no game-over screen with its revive button";
     EXPECT_GT(DimPixels(over), 1000);
 
     Tap(540, 1920 - 720);  // restart (the card's lower button)
+    // Back at the group's first level, the game offers a skin; its decline button shows after 2 s.
+    testsupport::Sleep(2.5);
+    window->Capture("reveal_offer_after_restart.png");
+    Tap(540, 1510);  // "No, thanks"
     testsupport::Sleep(0.8);
     Shot again = window->Capture();
     EXPECT_LT(DimPixels(again), 100) << "restart did not close the game-over screen";
@@ -102,11 +132,25 @@ TEST_F(HudGui, LoseRestartPauseAndLoseAgain) {
     Key("Escape");
     EXPECT_LT(DimPixels(window->Capture()), 100) << "Esc did not resume";
 
+    // Spend the first-launch skill, so that the bar is empty before the revive.
+    EXPECT_GT(ReadyPixels(window->Capture()), 300) << "the first launch's full skill bar";
+    Tap(1080 - 118, 1920 - 306);
+    EXPECT_LT(ReadyPixels(window->Capture()), 50) << "arming the skill did not empty the bar";
+
     LoseTheLevel(3);
     EXPECT_GT(CardPixels(window->Capture(), Teal), 3000) << "no game-over screen the second time";
+    Tap(540, 960 - 40 + 60);  // revive
+    WatchAdToTheEnd("ad_revive.png");
+    Shot revived = window->Capture("hud_revived.png");
+    EXPECT_LT(DimPixels(revived), 100) << "the revive did not close the game-over screen";
+    EXPECT_GT(ReadyPixels(revived), 300) << "the revive did not fill the skill bar";
+    // Play on: a new ball can be shot and reset.
+    WeakShotBackwards();
+    Tap(278, 1920 - 300);
+    EXPECT_LT(DimPixels(window->Capture()), 100) << "the revived level ended at once";
 }
 
-TEST_F(HudGui, DiamondLevelEndsOnTheWinScreenAndGoesOn) {
+TEST_F(HudGui, DiamondLevelEndsOnTheWinScreenAndTheClaimGoesOn) {
     ASSERT_TRUE(window->Start({"--level", "0-5"})) << "the game window did not appear";
     Tap(540, 1050);
     testsupport::Sleep(0.8);
@@ -116,9 +160,9 @@ TEST_F(HudGui, DiamondLevelEndsOnTheWinScreenAndGoesOn) {
     Shot win = window->Capture("game_win.png");
     EXPECT_GT(CardPixels(win, Orange), 3000) << "no win screen with its claim button";
     EXPECT_GT(CardPixels(win, Gold), 300) << "no multiplier badge";
-    Tap(540, 960 - 40 + 320);  // "No, thanks"
-    testsupport::Sleep(1.0);
-    EXPECT_LT(DimPixels(window->Capture("hud_after_win.png")), 100) << "continue did not close the win screen";
+    Tap(540, 960 - 40 + 120);  // claim: the advertisement multiplies the diamonds
+    WatchAdToTheEnd("ad_win.png");
+    EXPECT_LT(DimPixels(window->Capture("hud_after_win.png")), 100) << "the claim did not go on";
 }
 
 }  // namespace

@@ -108,9 +108,13 @@ protected:
     }
     // Taps the centre of the object at `path`, laid out as it is now.
     void TapOn(const std::string& path) {
-        ui->Layout(W, H);
         engine::SceneObject* o = Node(path);
         ASSERT_TRUE(o) << path;
+        TapOn(o);
+    }
+    void TapOn(engine::SceneObject* o) {
+        ui->Layout(W, H);
+        ASSERT_TRUE(o);
         Tap(o->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center());
     }
     // The ball comes to rest: the next ball is readied (or the level ends) on the next frame.

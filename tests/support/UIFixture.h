@@ -1,11 +1,13 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include "platform/render/Texture.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -29,6 +31,12 @@ public:
         if (w) *w = it->second.w;
         if (h) *h = it->second.h;
         return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(0x1000 + std::distance(textures.begin(), it)));
+    }
+    // Run-time textures the fake "renderer" knows, each answered with its own id.
+    std::map<const engine::Texture*, ImTextureID> runtime;
+    ImTextureID GetRuntime(const std::shared_ptr<engine::Texture>& t) override {
+        auto it = runtime.find(t.get());
+        return it == runtime.end() ? nullptr : it->second;
     }
 };
 

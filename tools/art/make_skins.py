@@ -165,14 +165,16 @@ FROST_DOTS = fibonacci_points(34, 0.3)
 
 
 def frost(d):
-    base = mix(hexc("#8FD3F4"), hexc("#DDF3FF"), smooth(-0.6, 0.9, d[1]))
-    base = mix(base, hexc("#F4FBFF"), 0.35 * smooth(0.55, 0.8, fbm(d[0] * 7, d[1] * 7, d[2] * 7, 3, 21)))
+    base = mix(hexc("#3E9FDD"), hexc("#8CD2F5"), smooth(-0.8, 0.8, d[1]))
+    base = mix(base, hexc("#D4F0FF"), 0.4 * smooth(0.55, 0.8, fbm(d[0] * 7, d[1] * 7, d[2] * 7, 3, 21)))
     a, _, i = nearest_two(d, FROST_DOTS)
     ang = math.sqrt(2 * a)  # ~ angle to the dot centre
     r = 0.13 if i % 3 else 0.085
     dot_fill = 1 - smooth(r - 0.012, r + 0.006, ang)
-    ring = (1 - smooth(0.006, 0.018, abs(ang - r - 0.035))) * 0.6
-    return mix(mix(base, hexc("#FFFFFF"), ring), hexc("#FFFFFF"), dot_fill)
+    ring = (1 - smooth(0.006, 0.018, abs(ang - r - 0.035))) * 0.7
+    outline = (1 - smooth(0.004, 0.014, abs(ang - r - 0.004))) * 0.5
+    c = mix(mix(base, hexc("#FFFFFF"), ring), hexc("#FFFFFF"), dot_fill)
+    return mix(c, hexc("#1D5F9A"), outline)
 
 
 def jade(d):
@@ -251,8 +253,11 @@ def neon(d):
 
 
 def aurora(d):
-    w = warp(d, 0.9, 1.6, 61)
-    t = 0.5 + 0.5 * math.sin(w[1] * 4.5 + 1.5 * w[0])
+    # Curtains that spiral into the poles (a vortex seen from above), shaken by noise.
+    w = warp(d, 0.45, 1.6, 61)
+    lat = math.asin(clamp(w[1], -1, 1))
+    lon = math.atan2(w[2], w[0])
+    t = 0.5 + 0.5 * math.sin(5.0 * lat + 2.0 * lon + 6.0 * (fbm(d[0] * 2, d[1] * 2, d[2] * 2, 3, 65) - 0.5))
     c = ramp([(0, hexc("#12113A")), (0.3, hexc("#1D8C8F")), (0.55, hexc("#3BF0A0")), (0.8, hexc("#8A5CF0")),
               (1, hexc("#F27BD0"))], t)
     glint = smooth(0.8, 0.95, fbm(d[0] * 9, d[1] * 9, d[2] * 9, 2, 63))
@@ -308,17 +313,17 @@ def _stars(u, v, count, seed, size):
 
 
 def t_spark(u, v):
-    s = _stars(u, v, 38, 71, 0.16)
-    core = soft_band(v, 0.16 * (1 - u)) * 0.8
-    c = mix(hexc("#FFB020"), hexc("#FFFBE0"), max(s, core))
-    return c + (max(s, core * 0.9),)
+    s = _stars(u, v, 46, 71, 0.34)
+    core = soft_band(v, 0.22 * (1 - 0.8 * u))
+    c = mix(hexc("#F06A00"), hexc("#FFF3B0"), max(s, core * 0.7) ** 1.5)
+    return c + (max(s, core * 0.85),)
 
 
 def t_smoke(u, v):
     n = fbm(u * 9, v * 3, 0.5, 4, 81)
     shape = soft_band(v, 0.28 + 0.22 * u + 0.12 * (n - 0.5))
-    a = shape * smooth(0.25, 0.75, n + 0.25 * (1 - u))
-    c = mix(hexc("#9A9AA6"), hexc("#F2F2F6"), n)
+    a = shape * smooth(0.2, 0.6, n + 0.3 * (1 - u))
+    c = mix(hexc("#5E5E6C"), hexc("#E6E6EE"), smooth(0.3, 0.8, n))
     return c + (a,)
 
 
@@ -339,12 +344,12 @@ def t_bubble(u, v):
         r = 0.09 + 0.12 * _hash(i, 3, 3, 101)
         du, dv = (u - cu) * 4.0, v - cv
         dist = math.hypot(du, dv)
-        rim = 1 - smooth(0.0, 0.035, abs(dist - r))
-        fill = (1 - smooth(r - 0.02, r, dist)) * 0.18
+        rim = 1 - smooth(0.02, 0.05, abs(dist - r))
+        fill = (1 - smooth(r - 0.02, r, dist)) * 0.3
         hl = 1 - smooth(0.0, r * 0.28, math.hypot(du + r * 0.4, dv + r * 0.4))
-        a = max(rim * 0.9, fill, hl)
+        a = max(rim, fill, hl)
         if a > best_a:
-            best_a, best_c = a, mix(hexc("#8FE8FF"), hexc("#FFFFFF"), max(hl, rim * 0.4))
+            best_a, best_c = a, mix(hexc("#1A9FE0"), hexc("#FFFFFF"), max(hl, rim * 0.2))
     return best_c + (best_a,)
 
 
@@ -384,9 +389,9 @@ def t_star(u, v):
         x, y = du * math.cos(ang) - dv * math.sin(ang), du * math.sin(ang) + dv * math.cos(ang)
         d = _star5(x, y, r)
         best = max(best, 1 - smooth(-0.01, 0.01, d))
-        glow = max(glow, (1 - smooth(0.0, 0.12, d)) * 0.45)
-    band = soft_band(v, 0.12) * 0.35 * (1 - u)
-    c = mix(hexc("#FFD23F"), hexc("#FFFCEB"), best * 0.6)
+        glow = max(glow, (1 - smooth(0.0, 0.12, d)) * 0.5)
+    band = soft_band(v, 0.14) * 0.7 * (1 - 0.6 * u)
+    c = mix(hexc("#F07800"), hexc("#FFE45C"), best)
     return c + (max(best, glow, band),)
 
 
@@ -404,10 +409,10 @@ def _bolt(u, seed, amp):
 def t_lightning(u, v):
     main = abs(v - _bolt(u, 121, 0.55))
     branch = abs(v - _bolt(u * 1.7 + 0.3, 127, 0.8)) if 0.15 < u < 0.8 else 1.0
-    core = max(1 - smooth(0.0, 0.03, main), (1 - smooth(0.0, 0.02, branch)) * 0.8)
-    glow = max(1 - smooth(0.0, 0.18, main), (1 - smooth(0.0, 0.12, branch)) * 0.7) * 0.6
-    c = mix(hexc("#7A5CFF"), hexc("#F4FBFF"), core)
-    c = mix(c, hexc("#46D9FF"), (1 - core) * 0.6)
+    core = max(1 - smooth(0.03, 0.08, main), (1 - smooth(0.015, 0.05, branch)) * 0.9)
+    glow = max(1 - smooth(0.0, 0.28, main), (1 - smooth(0.0, 0.16, branch)) * 0.75) * 0.85
+    c = mix(hexc("#5B3CFF"), hexc("#F4FBFF"), core)
+    c = mix(c, hexc("#2FB8FF"), (1 - core) * 0.5)
     return c + (max(core, glow),)
 
 
@@ -420,13 +425,14 @@ def t_rainbow(u, v):
     return hexc(RAINBOW[i]) + (edge,)
 
 
-# name -> (pattern, trail settings). Colours are vertex colours along the trail (start at the ball).
+# name -> (pattern, trail settings). Colours are vertex colours along the trail (start at the ball);
+# widths run from start to end, or along "curve" (evenly spaced keys) where one is given.
 TAILS = {
-    "Tail_Plain": (t_plain, dict(time=0.35, start=0.7, end=0.0, c0=[1, 1, 1, 0.6], c1=[1, 1, 1, 0])),
-    "Tail_Comet": (t_comet, dict(time=0.5, start=0.95, end=0.05, c0=[0.85, 0.95, 1, 1], c1=[0.3, 0.5, 1, 0])),
+    "Tail_Plain": (t_plain, dict(time=0.35, start=0.7, end=0.0, c0=[1, 1, 1, 0.7], c1=[1, 1, 1, 0])),
+    "Tail_Comet": (t_comet, dict(time=0.5, start=0.55, end=0.05, curve=[0.55, 1.0, 0.75, 0.45, 0.2, 0.05], c0=[0.85, 0.95, 1, 1], c1=[0.3, 0.5, 1, 0])),
     "Tail_Spark": (t_spark, dict(time=0.6, start=1.2, end=0.5, c0=[1, 1, 1, 1], c1=[1, 0.55, 0.15, 0])),
-    "Tail_Smoke": (t_smoke, dict(time=0.7, start=0.55, end=1.5, c0=[1, 1, 1, 0.8], c1=[0.8, 0.8, 0.85, 0])),
-    "Tail_Flame": (t_flame, dict(time=0.4, start=1.0, end=0.2, c0=[1, 1, 1, 1], c1=[1, 0.6, 0.4, 0])),
+    "Tail_Smoke": (t_smoke, dict(time=0.7, start=0.45, end=1.6, curve=[0.45, 0.9, 1.3, 1.55, 1.6], c0=[1, 1, 1, 0.8], c1=[0.8, 0.8, 0.85, 0])),
+    "Tail_Flame": (t_flame, dict(time=0.4, start=0.75, end=0.15, curve=[0.75, 1.15, 1.0, 0.7, 0.4, 0.15], c0=[1, 1, 1, 1], c1=[1, 0.6, 0.4, 0])),
     "Tail_Bubble": (t_bubble, dict(time=0.7, start=1.0, end=0.9, c0=[1, 1, 1, 1], c1=[0.8, 0.9, 1, 0])),
     "Tail_Ribbon": (t_ribbon, dict(time=0.55, start=0.9, end=0.6, c0=[1, 1, 1, 1], c1=[1, 1, 1, 0])),
     "Tail_Star": (t_star, dict(time=0.6, start=1.0, end=0.55, c0=[1, 1, 1, 1], c1=[1, 0.85, 0.5, 0])),
@@ -520,7 +526,8 @@ def ball_outputs(name, look):
         "floats": {"_Glossiness": look["gloss"], "_Specular": look["spec"], "_Emission": look["glow"]}})
     write_json(f"Prefabs/Skin/{name}.json", {
         "format": 1,
-        "root": {"name": name, "components": [
+        # On the "Player" layer like the ball itself, so the blob shadow map still draws it.
+        "root": {"name": name, "layer": "Player", "components": [
             {"type": "MeshRenderer", "mesh": "Meshes/SkinSphere", "material": f"Materials/Skin/{name}"}]}})
 
 
@@ -539,7 +546,7 @@ def rot_y(d, a):
     return (x * math.cos(a) + z * math.sin(a), y, -x * math.sin(a) + z * math.cos(a))
 
 
-def shade_ball(pattern, look, n, view=(0, 0, 1), tilt=0.45, turn=0.6):
+def shade_ball(pattern, look, n, view=(0, 0, 1), tilt=-0.45, turn=0.6):
     """Lit colour of the ball at view-space normal n, as the Lit shader computes it."""
     d = rot_y(rot_x(n, tilt), turn)
     base = pattern(d)
@@ -614,6 +621,16 @@ def sample(grid, u, v):
     return mix(a, b, ty)
 
 
+def width(settings, u):
+    """The trail's width at age u, as TrailRenderer computes it."""
+    curve = settings.get("curve")
+    if not curve:
+        return settings["start"] + (settings["end"] - settings["start"]) * u
+    x = clamp(u) * (len(curve) - 1)
+    i = min(int(x), len(curve) - 2)
+    return curve[i] + (curve[i + 1] - curve[i]) * (x - i)
+
+
 def fade(settings, u):
     return tuple(a + (b - a) * u for a, b in zip(settings["c0"], settings["c1"]))
 
@@ -656,7 +673,7 @@ def show_mesh(settings):
             o = pts[max(i - 1, 0)]
             t = normalize(tuple(b - a for a, b in zip(o, q)))
             side = (0.0, 1.0, 0.0) if strip == 0 else normalize((t[2], 0.0, -t[0]))
-            w = (settings["start"] + (settings["end"] - settings["start"]) * f) * 0.5
+            w = width(settings, f) * 0.5
             for sgn, v in ((-1, 0.0), (1, 1.0)):
                 verts.append([r4(p[k] + sgn * w * side[k]) for k in range(3)])
                 uv.append([r4(f), v])
@@ -675,17 +692,17 @@ def tail_outputs(name, pattern, settings):
     write_json(f"Materials/Skin/{name}.json", {"format": 1, "shader": "Line", "texture": f"Image/Skin/{name}"})
     write_json(f"Materials/Skin/{name}_Show.json",
                {"format": 1, "shader": "Line", "texture": f"Image/Skin/{name}_Show", "cull": "Off"})
-    write_json(f"Prefabs/Skin/{name}.json", {
-        "format": 1,
-        "root": {"name": name, "components": [{
-            "type": "TrailRenderer", "material": f"Materials/Skin/{name}", "time": settings["time"],
-            "startWidth": settings["start"], "endWidth": settings["end"], "startColor": settings["c0"],
-            "endColor": settings["c1"], "minVertexDistance": 0.1}]}})
+    trail = {"type": "TrailRenderer", "material": f"Materials/Skin/{name}", "time": settings["time"],
+             "startWidth": settings["start"], "endWidth": settings["end"]}
+    if settings.get("curve"):
+        trail["widthCurve"] = settings["curve"]
+    trail.update({"startColor": settings["c0"], "endColor": settings["c1"], "minVertexDistance": 0.1})
+    write_json(f"Prefabs/Skin/{name}.json", {"format": 1, "root": {"name": name, "components": [trail]}})
     write_json(f"Meshes/Show/{name}.json", show_mesh(settings), compact=True)
     write_json(f"Prefabs/Show/{name}.json", {
         "format": 1,
         "root": {"name": name, "children": [
-            {"name": "Ball", "components": [
+            {"name": "Ball", "position": [r4(c) for c in show_path()[0]], "components": [
                 {"type": "MeshRenderer", "mesh": "Meshes/SkinSphere", "material": "Materials/Skin/Ball_Classic"}]},
             {"name": "Trail", "components": [
                 {"type": "MeshRenderer", "mesh": f"Meshes/Show/{name}", "material": f"Materials/Skin/{name}_Show",
@@ -696,10 +713,10 @@ def tail_outputs(name, pattern, settings):
 def tail_icon(icon, grid, settings):
     """The trail swept along an arc behind a white ball at the upper right."""
     size = ICON
-    cx, cy, R = size * 0.6, size * 1.0, size * 0.7  # arc centre below the icon
-    a_head, a_tail = math.radians(-75), math.radians(-152)  # y down: angles measured in screen space
+    cx, cy, R = size * 0.58, size * 1.07, size * 0.78  # arc centre below the icon
+    a_head, a_tail = math.radians(-72), math.radians(-158)  # y down: angles measured in screen space
     head = (cx + R * math.cos(a_head), cy + R * math.sin(a_head))
-    ball_r = size * 0.135
+    ball_r = size * 0.15
     scale = ball_r / 0.5  # pixels per world unit: the trail is as wide as in game
     classic_look = BALLS["Ball_Classic"][1]
     rows = []
@@ -711,7 +728,7 @@ def tail_icon(icon, grid, settings):
             r = math.hypot(x - cx, y - cy)
             if a_tail <= a <= a_head:
                 u = (a_head - a) / (a_head - a_tail)
-                w = (settings["start"] + (settings["end"] - settings["start"]) * u) * scale
+                w = width(settings, u) * scale
                 if w > 0.5:
                     v = 0.5 + (r - R) / w
                     if -0.05 <= v <= 1.05:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -49,7 +50,21 @@ void Camera::Deserialize(FieldReader& r) {
             r.Report("cullingMask", "expected a list of layer names or a bit mask");
         }
     }
+    if (r.Has("targetTexture")) {
+        Vector2 size;
+        r.Field("targetTexture", size);
+        int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+        if (w < 1 || h < 1 || w > 4096 || h > 4096)
+            r.Report("targetTexture", "expected [width, height] in pixels, 1 to 4096");
+        else
+            _target = std::make_shared<RenderTexture>(w, h);
+    }
+    r.ComponentRef("light", _light);
 }
+
+void Camera::SetLight(engine::Light* light) { _light = light; }
+
+engine::Light* Camera::OwnLight() const { return _light.Get(); }
 
 void Camera::AddPostPass(std::shared_ptr<Material> m) {
     if (m) _postPasses.push_back(std::move(m));

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Light;
+
 // A view of the scene. Looks along its transform's forward (+z) with +y up. Screen points are
 // pixels with the origin at the bottom-left corner of the target; viewport points run 0..1 over
 // it. Depth (z of screen and viewport points) is the distance in world units along forward.
@@ -21,7 +23,9 @@ namespace engine {
 // Prefab fields: "fieldOfView" (vertical degrees, 60), "nearClipPlane" (0.3), "farClipPlane"
 // (1000), "orthographic" (false), "orthographicSize" (half height in world units, 5), "clearFlags"
 // ("SolidColor" | "Depth" | "Nothing"), "backgroundColor", "cullingMask" (list of layer names, or
-// an integer bit mask; all layers by default), "depth" (0).
+// an integer bit mask; all layers by default), "depth" (0), "targetTexture" ([width, height]: the
+// camera renders into a new RGBA render texture of that size with a depth buffer), "light" (object
+// path of a Light that lights this camera's view alone, see SetLight).
 class Camera : public Component {
 public:
     void Deserialize(FieldReader& reader) override;
@@ -47,6 +51,10 @@ public:
     void SetDepth(float d) { _depth = d; }
     const std::shared_ptr<RenderTexture>& TargetTexture() const { return _target; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> t) { _target = std::move(t); }
+    // A light of the camera's own (a preview stage's): it lights this camera's view instead of the
+    // scene's light, and no other camera uses it. Null: the scene's first free light.
+    void SetLight(Light* light);
+    Light* OwnLight() const;
 
     // Full-screen passes run after the camera has drawn, in order; each reads the image so far as
     // "_MainTex" and the camera's depth as "_CameraDepthTexture".
@@ -96,6 +104,7 @@ private:
     uint32_t _cullingMask = 0xffffffffu;
     float _depth = 0.0f;
     std::shared_ptr<RenderTexture> _target;
+    Ref<Light> _light;
     std::vector<std::shared_ptr<Material>> _postPasses;
 };
 

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/log/Log.h"
 #include "platform/render/GLShaders.h"
@@ -225,6 +226,11 @@ GLRenderBackend::GpuTexture* GLRenderBackend::RenderTarget(const std::shared_ptr
         Log::Errorf("render texture {}x{}: framebuffer incomplete", t->Width(), t->Height());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return &g;
+}
+
+void* GLRenderBackend::NativeTexture(const std::shared_ptr<Texture>& t) {
+    if (!t) return nullptr;
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(TextureHandle(t)));
 }
 
 unsigned GLRenderBackend::TextureHandle(const std::shared_ptr<Texture>& t) {

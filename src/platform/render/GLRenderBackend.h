@@ -29,6 +29,7 @@ public:
     void EndView(const CameraView& view) override;
     void EndFrame() override;
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    void* NativeTexture(const std::shared_ptr<Texture>& texture) override;
 
 private:
     GLRenderBackend() = default;

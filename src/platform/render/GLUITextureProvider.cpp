@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/resources/Resources.h"
 
@@ -57,6 +58,15 @@ ImTextureID GLUITextureProvider::Get(const std::string& name, int* width, int* h
     if (width) *width = e.width;
     if (height) *height = e.height;
     return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(e.texture));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+ImTextureID GLUITextureProvider::GetRuntime(const std::shared_ptr<engine::Texture>& texture) {
+    Renderer* r = Renderer::Current();
+    return r && texture ? r->NativeTexture(texture) : nullptr;
 }
 
 }  // namespace engine

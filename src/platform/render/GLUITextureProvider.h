@@ -21,6 +21,8 @@ public:
     GLUITextureProvider& operator=(const GLUITextureProvider&) = delete;
 
     ImTextureID Get(const std::string& resourceName, int* width, int* height) override;
+    // Through the current renderer's backend (Renderer::NativeTexture); null without a renderer.
+    ImTextureID GetRuntime(const std::shared_ptr<engine::Texture>& texture) override;
 
 private:
     struct Entry {

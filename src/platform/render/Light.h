@@ -6,7 +6,8 @@
 namespace engine {
 
 // The directional light: shines along its transform's forward. The first enabled one in the
-// scene lights every Lit material; without one a soft default light is used.
+// scene lights every Lit material; without one a soft default light is used. A light given to a
+// camera as its own (Camera::SetLight) lights only that camera and is skipped by the others.
 // Prefab fields: "color", "intensity" (1), "ambient" (colour added everywhere).
 class Light : public Component {
 public:

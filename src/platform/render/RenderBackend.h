@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/render/RenderTypes.h"
 
 namespace engine {
+
+class Texture;
 
 // What the renderer asks of a graphics API. The renderer collects, sorts and batches; a backend
 // only executes. Calls come in the order BeginFrame, then per camera BeginView, Draw...,
@@ -25,6 +28,13 @@ public:
     // The window's current image, rows top to bottom, RGBA8. False when there is none.
     virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
     virtual bool IsNull() const { return false; }
+    // The API's own handle of a texture (for the GL backend the texture name, as ImGui's GL
+    // backend takes it), uploading or creating it when needed; a render texture answers with its
+    // colour attachment. Null when the backend has no such handle (the null backend).
+    virtual void* NativeTexture(const std::shared_ptr<Texture>& texture) {
+        (void)texture;
+        return nullptr;
+    }
 };
 
 }  // namespace engine

@@ -71,11 +71,18 @@ void Renderer::RenderCamera(Camera& camera, const Material* replacement) {
 
     CameraView view = camera.BuildView();
     if (replacement) view.postPasses.clear();
-    for (Light* l : scene->FindObjectsOfType<Light>())
-        if (l->Enabled()) {
-            view.light = l->State();
-            break;
-        }
+    if (Light* own = camera.OwnLight(); own && own->Enabled()) {
+        view.light = own->State();
+    } else {
+        std::vector<const Light*> owned;
+        for (Camera* c : scene->FindObjectsOfType<Camera>())
+            if (const Light* l = c->OwnLight()) owned.push_back(l);
+        for (Light* l : scene->FindObjectsOfType<Light>())
+            if (l->Enabled() && std::find(owned.begin(), owned.end(), l) == owned.end()) {
+                view.light = l->State();
+                break;
+            }
+    }
 
     RenderContext ctx;
     std::vector<DrawItem> items;

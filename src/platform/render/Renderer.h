@@ -12,6 +12,7 @@ namespace engine {
 class Scene;
 class Camera;
 class Material;
+class Texture;
 
 // Draws a scene through a backend (GL or null). Render(scene) renders every enabled camera of the
 // scene that is active in the hierarchy, lowest depth first (cameras with a target texture first
@@ -47,6 +48,9 @@ public:
     void RenderCamera(Camera& camera, const Material* replacement = nullptr);
 
     const RenderStats& LastFrameStats() const { return _last; }
+
+    // The backend's handle of `texture` (RenderBackend::NativeTexture); null without one.
+    void* NativeTexture(const std::shared_ptr<Texture>& texture) { return _backend->NativeTexture(texture); }
 
     // Called after the 3D scene each frame, in the order added.
     void AddOverlay(Delegate<void()> overlay);

@@ -1,5 +1,7 @@
 #include "platform/render/TrailRenderer.h"
 
+#include <algorithm>
+
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
@@ -13,10 +15,20 @@ void TrailRenderer::Deserialize(FieldReader& r) {
     r.Field("time", _time);
     r.Field("startWidth", _startWidth);
     r.Field("endWidth", _endWidth);
+    r.Field("widthCurve", _widthCurve);
     r.Field("startColor", _startColor);
     r.Field("endColor", _endColor);
     r.Field("minVertexDistance", _minVertexDistance);
     r.Field("emitting", _emitting);
+}
+
+float TrailRenderer::WidthAt(float age) const {
+    age = Mathf::Clamp01(age);
+    if (_widthCurve.empty()) return Mathf::Lerp(_startWidth, _endWidth, age);
+    if (_widthCurve.size() == 1) return _widthCurve.front();
+    float x = age * static_cast<float>(_widthCurve.size() - 1);
+    size_t i = std::min(static_cast<size_t>(x), _widthCurve.size() - 2);
+    return Mathf::Lerp(_widthCurve[i], _widthCurve[i + 1], x - static_cast<float>(i));
 }
 
 double TrailRenderer::Now() const {
@@ -57,7 +69,7 @@ void TrailRenderer::Collect(RenderContext& ctx) {
     std::vector<Color> colors;
     for (double t : times) {
         float f = _time > 0.0f ? static_cast<float>((now - t) / _time) : 1.0f;
-        widths.push_back(Mathf::Lerp(_startWidth, _endWidth, f));
+        widths.push_back(WidthAt(f));
         colors.push_back(Color::Lerp(_startColor, _endColor, f));
     }
     RibbonMesh::Build(*_mesh, pts, widths, colors, ctx.cameraPosition, ELineTextureMode::Stretch);

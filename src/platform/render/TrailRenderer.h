@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "platform/render/BaseRenderer.h"
 #include "platform/render/Mesh.h"
@@ -13,9 +14,9 @@ namespace engine {
 // records older than `time` seconds of game time. The band runs from the object (start width and
 // colour) to the oldest record (end width and colour).
 //
-// Prefab fields: "time" (5), "startWidth" (0.1), "endWidth" (0), "startColor", "endColor" (white,
-// end alpha 0), "minVertexDistance" (0.1), "emitting" (true), and the BaseRenderer fields
-// (shader Line by default).
+// Prefab fields: "time" (5), "startWidth" (0.1), "endWidth" (0), "widthCurve" (none), "startColor",
+// "endColor" (white, end alpha 0), "minVertexDistance" (0.1), "emitting" (true), and the
+// BaseRenderer fields (shader Line by default).
 class TrailRenderer : public BaseRenderer {
 public:
     TrailRenderer() { SetCastShadows(false); }
@@ -30,6 +31,12 @@ public:
         _endWidth = end;
     }
     float StartWidth() const { return _startWidth; }
+    // Widths at evenly spaced ages from the head (first key) to the end of the trail (last key),
+    // joined linearly; when set (one key or more) it replaces startWidth and endWidth.
+    const std::vector<float>& WidthCurve() const { return _widthCurve; }
+    void SetWidthCurve(std::vector<float> keys) { _widthCurve = std::move(keys); }
+    // Width at `age` (0 at the head, 1 at the end; clamped).
+    float WidthAt(float age) const;
     float EndWidth() const { return _endWidth; }
     void SetColors(Color start, Color end) {
         _startColor = start;
@@ -62,6 +69,7 @@ private:
     float _time = 5.0f;
     float _startWidth = 0.1f;
     float _endWidth = 0.0f;
+    std::vector<float> _widthCurve;
     Color _startColor = Color::White();
     Color _endColor{1, 1, 1, 0};
     float _minVertexDistance = 0.1f;

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "platform/render/Texture.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
@@ -13,9 +14,17 @@ namespace engine::ui {
 void RawImage::SetTexture(std::string resourceName) {
     _texture = std::move(resourceName);
     _textureId = nullptr;
+    _runtime.reset();
+}
+
+void RawImage::SetRenderTexture(std::shared_ptr<engine::Texture> texture) {
+    _runtime = std::move(texture);
+    _texture.clear();
+    _textureId = nullptr;
 }
 
 void RawImage::SetTextureId(void* textureId, int width, int height, bool bottomRowFirst) {
+    _runtime.reset();
     _textureId = textureId;
     _idWidth = width;
     _idHeight = height;
@@ -29,6 +38,10 @@ void RawImage::Draw(const UIDrawContext& ctx) {
     if (r.Empty()) return;
     ImTextureID tex = _textureId;
     bool bottomFirst = _bottomRowFirst;
+    if (_runtime && ctx.system) {
+        tex = ctx.system->RuntimeTexture(_runtime);
+        bottomFirst = _runtime->IsRenderTexture();
+    }
     if (!tex && !_texture.empty() && ctx.system) {
         int w = 0, h = 0;
         tex = ctx.system->Texture(_texture, &w, &h, GetGameObject());

@@ -1,9 +1,14 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/ui/Graphic.h"
 
 struct ImDrawList;
+
+namespace engine {
+class Texture;
+}
 
 namespace engine::ui {
 
@@ -23,6 +28,12 @@ public:
     // first row is the bottom of the image, as GL render targets are.
     void SetTextureId(void* textureId, int width, int height, bool bottomRowFirst);
     void* TextureId() const { return _textureId; }
+    // A texture of the engine made at run time, typically the RenderTexture a camera draws into:
+    // resolved to the renderer's handle at every draw (through the UI system's texture provider),
+    // so it may be set before the texture was first rendered. Clears the other two sources; null
+    // clears it.
+    void SetRenderTexture(std::shared_ptr<engine::Texture> texture);
+    const std::shared_ptr<engine::Texture>& RenderTexture() const { return _runtime; }
     Rect UvRect() const { return _uvRect; }
     // {min = (x, y), max = (x + w, y + h)}.
     void SetUvRect(Rect r) { _uvRect = r; }
@@ -32,6 +43,7 @@ public:
 
 private:
     std::string _texture;
+    std::shared_ptr<engine::Texture> _runtime;
     void* _textureId = nullptr;
     int _idWidth = 0;
     int _idHeight = 0;

@@ -171,6 +171,10 @@ void* UISystem::Texture(const std::string& name, int* w, int* h, const SceneObje
     return tex;
 }
 
+void* UISystem::RuntimeTexture(const std::shared_ptr<engine::Texture>& texture) {
+    return _textures && texture ? _textures->GetRuntime(texture) : nullptr;
+}
+
 ImFont* UISystem::Font(bool bold, int pixelSize) {
     if (_fonts) return _fonts->Find(bold, pixelSize);
     return ImGui::GetFont();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct ImFont;
 namespace engine {
 class Scene;
 class SceneObject;
+class Texture;
 }  // namespace engine
 
 namespace engine::ui {
@@ -91,6 +93,9 @@ public:
     // naming it and `user`), and a font for a pixel size.
     void* Texture(const std::string& resourceName, int* width, int* height, const SceneObject* user);
     ImFont* Font(bool bold, int pixelSize);
+    // A texture made at run time, through the provider (UITextureProvider::GetRuntime); null
+    // without a provider or when it cannot show it.
+    void* RuntimeTexture(const std::shared_ptr<engine::Texture>& texture);
 
 private:
     struct WalkState {

@@ -1,7 +1,12 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include <imgui.h>
+
+namespace engine {
+class Texture;
+}
 
 namespace engine::ui {
 
@@ -15,6 +20,12 @@ public:
     // every frame for every visible sprite, so implementations cache; must not log (UISystem
     // reports a missing texture once).
     virtual ImTextureID Get(const std::string& resourceName, int* width, int* height) = 0;
+    // The handle of a texture made at run time (a render texture a camera draws into), or null
+    // when this provider cannot show it. Render textures keep their first row at the bottom.
+    virtual ImTextureID GetRuntime(const std::shared_ptr<engine::Texture>& texture) {
+        (void)texture;
+        return nullptr;
+    }
 };
 
 }  // namespace engine::ui

@@ -5,10 +5,13 @@
 #include <imgui.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "platform/app/WindowedRunner.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GLUITextureProvider.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -119,6 +122,40 @@ TEST_F(GLRenderTest, LitRedSphereOnGreyPlane) {
     EXPECT_GT(ui[1], 245);
 }
 
+// "_Emission" adds the base colour on top of the lighting: of two like spheres, the emissive one is
+// clearly brighter, on its shaded side too.
+TEST_F(GLRenderTest, EmissionBrightensTheLitMaterial) {
+    const Color brown{0.45f, 0.15f, 0.1f, 1};
+    sphere->GetTransform()->SetPosition({-0.9f, 0.5f, 0});
+    sphere->SetSharedMaterial(Material::SharedFor(EShaderKind::Lit, brown, ""));
+    MeshRenderer* glowing = AddMesh("Glowing", "sphere", brown, {0.9f, 0.5f, 0});
+    glowing->Material()->SetFloat("_Emission", 1.0f);
+    Image img = RunAndCapture("gl_emission.png", 3);
+    ASSERT_EQ(img.width, 320);
+    // Mean red and darkest red of the sphere pixels (red well above green and blue) in each half.
+    auto measure = [&](int x0, int x1) {
+        double sum = 0;
+        int n = 0, darkest = 255;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = x0; x < x1; ++x) {
+                auto c = img.At(x, y);
+                if (c[0] > c[1] + 25 && c[0] > c[2] + 25) {
+                    sum += c[0];
+                    ++n;
+                    darkest = std::min(darkest, c[0]);
+                }
+            }
+        return std::tuple{n, n ? sum / n : 0.0, darkest};
+    };
+    // The camera looks along +z, so world +x is on the right of the picture.
+    auto [nPlain, meanPlain, darkPlain] = measure(0, 160);
+    auto [nGlow, meanGlow, darkGlow] = measure(160, 320);
+    ASSERT_GT(nPlain, 500);
+    ASSERT_GT(nGlow, 500);
+    EXPECT_GT(meanGlow, meanPlain + 50) << meanPlain << " vs " << meanGlow;
+    EXPECT_GT(darkGlow, darkPlain + 60) << darkPlain << " vs " << darkGlow;
+}
+
 // Sets up a blob shadow map each frame the way the game's shadow component does.
 struct ShadowPass : Component {
     Camera* shadowCamera = nullptr;
@@ -211,3 +248,42 @@ TEST_F(GLRenderTest, DemoOfEveryRendererWithShadowAndFog) {
 }
 
 }  // namespace
+
+// A second camera renders a stage of its own layer into a render texture, and the 2D overlay shows
+// that texture through the UI's texture provider: the preview pattern of a UI raw image.
+TEST_F(GLRenderTest, CameraRendersIntoATextureShownByTheOverlay) {
+    constexpr int StageLayer = 7;
+    camera->SetCullingMask(~(1u << StageLayer));
+    SceneObject* stage = scene.CreateObject("Stage Camera");
+    stage->GetTransform()->SetPosition({100, 0, -3});
+    stage->GetTransform()->LookAt({100, 0, 0});
+    auto* stageCam = stage->AddComponent<Camera>();
+    stageCam->SetCullingMask(1u << StageLayer);
+    stageCam->SetBackgroundColor({1, 0.85f, 0.1f, 1});
+    auto rt = std::make_shared<RenderTexture>(128, 128);
+    stageCam->SetTargetTexture(rt);
+    MeshRenderer* model = AddMesh("Model", "sphere", {0.1f, 0.8f, 0.2f, 1}, {100, 0, 0});
+    model->GetGameObject()->SetLayer(StageLayer);
+    model->GetTransform()->SetLocalScale({2, 2, 2});
+
+    GLUITextureProvider provider;
+    overlay = [&] {
+        ImTextureID id = provider.GetRuntime(rt);
+        ASSERT_NE(id, nullptr);
+        // Render textures keep their first row at the bottom: v runs from 1 at the top.
+        ImGui::GetForegroundDrawList()->AddImage(id, {0, 0}, {120, 120}, {0, 1}, {1, 0});
+    };
+    Image img = RunAndCapture("gl_render_texture.png", 3);
+    ASSERT_EQ(img.width, 320);
+    auto corner = img.At(3, 3);
+    EXPECT_GT(corner[0], 230) << "the stage background";
+    EXPECT_GT(corner[1], 190);
+    EXPECT_LT(corner[2], 60);
+    auto centre = img.At(60, 60);
+    EXPECT_GT(centre[1], centre[0] + 40) << "the lit green model in the middle of the texture";
+    EXPECT_GT(centre[1], centre[2] + 40);
+    // The main view does not see the stage's layer, and still shows its red sphere.
+    auto main = img.At(160, 240);
+    EXPECT_GT(main[0], main[1] + 60);
+    EXPECT_EQ(stats.cameras, 2);
+}

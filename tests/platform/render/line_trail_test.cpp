@@ -69,4 +69,34 @@ TEST_F(TrailTest, ClearErasesTheHistory) {
     EXPECT_EQ(trail->GetPosition(0), (Vector3{100, 0, 0}));
 }
 
+// The width curve's keys are evenly spaced over the trail's age and joined linearly; without one
+// the width runs from startWidth to endWidth. The band drawn follows it.
+TEST_F(TrailTest, WidthCurveShapesTheBand) {
+    trail->SetWidth(0.8f, 0.2f);
+    struct Case {
+        std::vector<float> curve;
+        float age, width;
+    };
+    for (const Case& c : {Case{{}, 0.0f, 0.8f}, Case{{}, 0.5f, 0.5f}, Case{{0.2f, 1.0f, 0.0f}, 0.0f, 0.2f},
+                          Case{{0.2f, 1.0f, 0.0f}, 0.25f, 0.6f}, Case{{0.2f, 1.0f, 0.0f}, 0.5f, 1.0f},
+                          Case{{0.2f, 1.0f, 0.0f}, 0.75f, 0.5f}, Case{{0.2f, 1.0f, 0.0f}, 1.0f, 0.0f},
+                          Case{{0.2f, 1.0f, 0.0f}, -1.0f, 0.2f}, Case{{0.2f, 1.0f, 0.0f}, 2.0f, 0.0f},
+                          Case{{0.7f}, 0.3f, 0.7f}}) {
+        trail->SetWidthCurve(c.curve);
+        EXPECT_NEAR(trail->WidthAt(c.age), c.width, 1e-5f) << c.curve.size() << " keys, age " << c.age;
+    }
+    trail->SetWidthCurve({0.3f, 1.2f});
+    MoveFrames(40, {0.1f, 0, 0});  // longer than the trail's 0.5 s: the oldest point is almost 0.5 s old
+    std::vector<DrawItem> items;
+    RenderContext ctx;
+    ctx.cameraPosition = {1, 10, 0};
+    ctx.items = &items;
+    trail->Collect(ctx);
+    ASSERT_EQ(items.size(), 1u);
+    const auto& v = items[0].mesh->Vertices();
+    ASSERT_GE(v.size(), 4u);
+    EXPECT_NEAR(Vector3::Distance(v[0], v[1]), 0.3f, 1e-4f) << "the head takes the first key";
+    EXPECT_GT(Vector3::Distance(v[v.size() - 2], v[v.size() - 1]), 1.1f) << "the oldest point nears the last key";
+}
+
 }  // namespace

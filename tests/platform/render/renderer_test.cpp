@@ -2,6 +2,10 @@
 
 #include "platform/app/HeadlessRunner.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Prefab.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -142,3 +146,57 @@ TEST_F(NullRendererTest, SpritesLinesAndTextAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the light each view was drawn with, in view order.
+class LightRecorder : public NullRenderBackend {
+public:
+    std::vector<float> intensities;
+    void BeginView(const CameraView& v) override { intensities.push_back(v.light.intensity); }
+};
+
+}  // namespace
+
+// A preview stage's camera renders into its own texture, lit by its own light, which no other
+// camera uses even when it comes first in the scene; both are scene data.
+TEST(CameraStage, OwnTargetTextureAndLightFromThePrefab) {
+    Scene scene;
+    scene.MakeActive();
+    auto asset = Prefab::FromJson(
+        "stage", {{"format", 1},
+                  {"root",
+                   {{"name", "Stage"},
+                    {"children",
+                     {{{"name", "Key Light"}, {"components", {{{"type", "Light"}, {"intensity", 0.3}}}}},
+                      {{"name", "Camera"},
+                       {"components",
+                        {{{"type", "Camera"}, {"targetTexture", {256, 128}}, {"light", "Key Light"}}}}}}}}}});
+    SceneObject* stage = Prefab::Instantiate(asset, scene);
+    ASSERT_TRUE(stage);
+    SceneObject* main = scene.CreateObject("Main Camera");
+    main->AddComponent<Camera>();
+    scene.CreateObject("Sun")->AddComponent<Light>()->SetIntensity(0.9f);
+
+    Camera* cam = scene.Find("/Stage/Camera")->GetComponent<Camera>();
+    ASSERT_TRUE(cam->TargetTexture());
+    EXPECT_EQ(cam->TargetTexture()->Width(), 256);
+    EXPECT_EQ(cam->TargetTexture()->Height(), 128);
+    EXPECT_TRUE(cam->TargetTexture()->HasDepth());
+
+    auto backend = std::make_unique<LightRecorder>();
+    LightRecorder* rec = backend.get();
+    Renderer renderer(std::move(backend));
+    renderer.Render(scene);
+    // Cameras with a target first: the stage with its own light, then the main view with the sun.
+    EXPECT_EQ(rec->intensities, (std::vector<float>{0.3f, 0.9f}));
+
+    std::vector<PrefabIssue> issues;
+    Prefab::Build(Prefab::FromJson("bad", {{"format", 1},
+                                          {"root",
+                                           {{"name", "C"},
+                                            {"components", {{{"type", "Camera"}, {"targetTexture", {0, 64}}}}}}}}),
+                  scene, issues);
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0].field, "Camera.targetTexture");
+}

@@ -3,7 +3,9 @@
 #include <imgui.h>
 
 #include "platform/ui/Animator.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
@@ -154,4 +156,37 @@ TEST_F(UIFixture, AnimatorPlaysKeysRaisesFinishedAndFollowsNext) {
     a->Play("missing");
     EXPECT_TRUE(log.Contains("no state \"missing\""));
     EXPECT_EQ(a->CurrentState(), "shake");
+}
+
+// A render texture on a raw image is resolved through the provider at every draw, so it can be
+// set before the renderer has made it; its first row is the bottom, so v runs up the rect.
+TEST_F(UIDraw, RawImageShowsARenderTextureOnceTheRendererKnowsIt) {
+    auto rt = std::make_shared<engine::RenderTexture>(256, 256);
+    auto* canvas = MakeCanvas();
+    auto* raw = MakeWidget(canvas, "Preview", {0, 0}, {400, 400})->AddComponent<RawImage>();
+    raw->SetColor(kRed);
+    raw->SetRenderTexture(rt);
+
+    auto findCmd = [](ImDrawData* dd, ImTextureID id) {
+        for (int l = 0; l < dd->CmdListsCount; ++l)
+            for (const ImDrawCmd& cmd : dd->CmdLists[l]->CmdBuffer)
+                if (cmd.TextureId == id && cmd.ElemCount > 0) return true;
+        return false;
+    };
+    ImDrawData* dd = DrawFrame(1080, 1920);
+    EXPECT_NEAR(VertexBounds(dd, kRed32).Width(), 400.0f, 0.5f) << "a flat rect until the texture exists";
+
+    auto* id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(0x7000));
+    textures.runtime[rt.get()] = id;
+    dd = DrawFrame(1080, 1920);
+    ASSERT_TRUE(findCmd(dd, id));
+    float vTop = 0.0f, vBottom = 0.0f;
+    for (int l = 0; l < dd->CmdListsCount; ++l)
+        for (const ImDrawVert& v : dd->CmdLists[l]->VtxBuffer)
+            if (v.col == kRed32) (v.pos.y < 960.0f ? vTop : vBottom) = v.uv.y;
+    EXPECT_FLOAT_EQ(vTop, 1.0f) << "the top of the rect shows the last row";
+    EXPECT_FLOAT_EQ(vBottom, 0.0f);
+
+    raw->SetTexture("Image/none");  // another source replaces it
+    EXPECT_EQ(raw->RenderTexture(), nullptr);
 }
