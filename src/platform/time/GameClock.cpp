@@ -6,12 +6,12 @@ namespace engine {
 
 void GameClock::BeginFrame(double dt) {
     ++_frameCount;
-    _realDeltaTime = std::clamp(dt, 0.0, MaxDeltaTime);
+    _realDeltaTime = std::max(dt, 0.0);
     if (_paused || _held) {
         _deltaTime = 0.0;
         return;
     }
-    _deltaTime = _realDeltaTime;
+    _deltaTime = std::min(_realDeltaTime, MaxDeltaTime);
     _time += _deltaTime;
 }
 

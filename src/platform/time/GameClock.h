@@ -13,8 +13,9 @@ public:
     double TimeExact() const { return _time; }
     // Seconds between the previous frame and this one (0 before the first frame).
     float DeltaTime() const { return static_cast<float>(_deltaTime); }
-    // This frame's length whether paused or not (clamped like DeltaTime): the time of things that
-    // run while the game stands, such as a full-screen ad's countdown.
+    // This frame's length whether paused or not, not clamped: the wall time of things that run
+    // while the game stands, such as a full-screen ad's countdown, which must not run slow when
+    // frames are long.
     float RealDeltaTime() const { return static_cast<float>(_realDeltaTime); }
     // Length of one physics step, seconds.
     float FixedDeltaTime() const { return static_cast<float>(_fixedDeltaTime); }
