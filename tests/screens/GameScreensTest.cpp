@@ -337,11 +337,17 @@ TEST_F(RewardedScreens, ReviveByAdGivesFreshBallsAndAFullSkillBar) {
     ASSERT_FALSE(Shown("GameUI/Btn_Skill/Img_SkillFull"));
     LoseOrdinaryLevel();
     TapOn("GameOverUI/Panel/Btn_Revival");
-    // Taps and the back key while the advertisement is up reach nothing below it.
+    // Taps and the back key while the advertisement is up reach nothing below it: the back key is
+    // the advertisement's own and closes it early, which pays nothing.
     TapOn("GameOverUI/Panel/Btn_Continue");
     EXPECT_TRUE(manager->IsOpening(GameOverUI::NAME));
-    EXPECT_FALSE(carom::GameKeys::HandleKey(SDLK_ESCAPE));
+    EXPECT_TRUE(carom::GameKeys::HandleKey(SDLK_ESCAPE));
+    Frames(2);
     EXPECT_FALSE(manager->IsOpening(PauseUI::NAME));
+    EXPECT_TRUE(manager->IsOpening(GameOverUI::NAME));
+    EXPECT_EQ(lm->LevelState(), ELevelState::Fail);
+    Seconds(2.5f);  // the next advertisement has loaded
+    TapOn("GameOverUI/Panel/Btn_Revival");
     WatchAdToTheEnd();
     EXPECT_FALSE(manager->IsOpening(GameOverUI::NAME));
     EXPECT_EQ(lm->LevelState(), ELevelState::Playing);
