@@ -48,9 +48,10 @@ TEST(AdOverlayDismisser, AutoplayGetsPastInterstitialsAndTheRatingDialog) {
 #include "ads/AdsFixture.h"
 #include "game/GameKeys.h"
 
-// The desktop keys while an overlay is up: Esc is the overlay's back key (closes the ad, answers
-// the rating dialog "not now"); the others reach nothing under it.
-TEST(AdOverlayKeys, EscClosesTheOverlayAndOtherKeysReachNothing) {
+// The desktop keys while an overlay is up: no key reaches the screens under it; Esc answers the
+// rating dialog "not now" and closes an interstitial once it may be closed, but never cuts a
+// rewarded ad short.
+TEST(AdOverlayKeys, EscIsTheOverlaysBackKeyAndNoKeyReachesTheScreens) {
     AdsFixture f;
     f.game.StartUp();
     f.StartAds();
@@ -58,11 +59,18 @@ TEST(AdOverlayKeys, EscClosesTheOverlayAndOtherKeysReachNothing) {
     std::vector<std::string> got;
     ASSERT_TRUE(f.ads->ShowIncentivizedAd("game_skill", [&](const std::string& t) { got.push_back(t); },
                                           AwardAdType::multiply_balls, "level0_1", false));
-    EXPECT_TRUE(carom::GameKeys::HandleKey(SDLK_SPACE));
+    EXPECT_FALSE(carom::GameKeys::HandleKey(SDLK_SPACE));
+    EXPECT_FALSE(carom::GameKeys::HandleKey(SDLK_ESCAPE));
     EXPECT_EQ(f.sdk->Overlay(), EOverlay::Rewarded);
+    f.sdk->Close();
+    EXPECT_TRUE(got.empty());
+
+    f.bridge->InterstitalShow("game_noaction");
+    ASSERT_EQ(f.sdk->Overlay(), EOverlay::Interstitial);
+    EXPECT_FALSE(carom::GameKeys::HandleKey(SDLK_ESCAPE)) << "not before its close button";
+    f.Seconds(5.0f);
     EXPECT_TRUE(carom::GameKeys::HandleKey(SDLK_ESCAPE));
     EXPECT_EQ(f.sdk->Overlay(), EOverlay::None);
-    EXPECT_TRUE(got.empty()) << "closed early: no reward";
 
     f.sdk->ShowRateDialog({});
     EXPECT_TRUE(carom::GameKeys::HandleKey(SDLK_ESCAPE));

@@ -47,6 +47,16 @@ protected:
     static int Backdrop(const Shot& s) { return s.Count(0, 300, 20, 600, Night); }
     static int CountdownPill(const Shot& s) { return s.Count(150, 20, 390, 68, Pill); }
     static int Card(const Shot& s) { return s.Count(120, 200, 420, 500, Orange); }
+    // Taps the extra-balls button until a rewarded ad is shown (the first load, or the reload after
+    // a close, takes 2 s of game time, which lags real time on a busy machine).
+    bool RequestAd(int shown) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            Tap(962, 1920 - 306);
+            if (Events("ads_RV_show") == shown) return true;
+            testsupport::Sleep(1.0);
+        }
+        return false;
+    }
     // The number of events of that name in the analytics log so far.
     int Events(const std::string& name) {
         std::ifstream in(save / "events.jsonl");
@@ -67,15 +77,14 @@ TEST_F(AdOverlayGui, RewardedAdClosedEarlyPaysNothingWatchedToTheEndPays) {
     window->Stop();
     ASSERT_TRUE(window->Start({"--analytics-log", (save / "events.jsonl").string()}));
     Tap(540, 1050);  // the menu's tap to play
-    testsupport::Sleep(1.5);  // the first rewarded ad loads (2 s of game time from start-up)
+    testsupport::Sleep(1.5);
 
-    Tap(962, 1920 - 306);  // the extra-balls button
+    ASSERT_TRUE(RequestAd(1)) << "the extra-balls button never showed an ad";
     Shot ad = window->Capture("ad_rewarded_countdown.png");
     EXPECT_GT(Backdrop(ad), 5000) << "no full-screen overlay";
     EXPECT_GT(CountdownPill(ad), 3000) << "no countdown";
     EXPECT_GT(Card(ad), 3000) << "no house-ad card";
-    EXPECT_EQ(Events("ads_RV_show"), 1);
-
+    
     // Closed a few seconds in: the overlay goes, nothing is paid.
     testsupport::Sleep(2.0);
     Tap(975, 105);
@@ -84,11 +93,11 @@ TEST_F(AdOverlayGui, RewardedAdClosedEarlyPaysNothingWatchedToTheEndPays) {
     EXPECT_EQ(Events("ads_RV_complete"), 1);
     EXPECT_EQ(Events("skill_obtain"), 0) << "an ad closed early paid a reward";
 
-    // The next one, watched to the end (15 s of frame time), pays once closed.
-    testsupport::Sleep(2.5);  // reloaded
-    Tap(962, 1920 - 306);
-    EXPECT_EQ(Events("ads_RV_show"), 2);
-    testsupport::Sleep(15.5);
+    // The next one, watched to the end (15 s of frame time, with a margin for slow frames), pays
+    // once closed.
+    testsupport::Sleep(1.5);
+    ASSERT_TRUE(RequestAd(2));
+    testsupport::Sleep(17.0);
     Shot done = window->Capture("ad_rewarded_watched.png");
     EXPECT_GT(Backdrop(done), 5000) << "the overlay closed by itself";
     EXPECT_EQ(Events("skill_obtain"), 0) << "paid before the close";

@@ -223,11 +223,15 @@ void PublisherSdk::Close() {
 }
 
 bool PublisherSdk::Back() {
-    switch (_overlay) {
-        case EOverlay::None: return false;
-        case EOverlay::Rate: Rate(0); return true;
-        default: Close(); return true;
+    if (_overlay == EOverlay::Rate) {
+        Rate(0);
+        return true;
     }
+    if (_overlay == EOverlay::Interstitial && CloseButtonShown()) {
+        Close();
+        return true;
+    }
+    return false;
 }
 
 void PublisherSdk::ClickAd() {

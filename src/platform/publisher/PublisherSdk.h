@@ -105,8 +105,9 @@ public:
     void ClickAd();
     // The rating dialog: 1..5 stars or 0 for "not now"; closes the dialog.
     void Rate(int stars);
-    // The device's back key while an overlay is up: closes an ad whose close button is shown,
-    // answers the rating dialog with "not now". True when an overlay was up (the key is used up).
+    // The device's back key: answers the rating dialog with "not now" and closes an interstitial
+    // whose close button is shown. A rewarded ad ignores it (closing one early forfeits the
+    // reward; only its close button does that). True when the key did something.
     bool Back();
 
     // The singleton of the active scene, if any (the first active PublisherSdk found).
