@@ -32,7 +32,10 @@ ShopUI_BallItem* ShopUI_BallPage::EquipedItem() const { return _equipedItem.Get(
 ShopUI_BallItem* ShopUI_BallPage::ChooseItemComp() const { return _chooseItem.Get(); }
 void ShopUI_BallPage::SetEquipedItem(ShopUI_BallItem* item) { _equipedItem = item; }
 
-bool ShopUI_BallPage::AcceptsTaps() const { return !isShowingUnlockAnimation && (!_shopUI || _shopUI->AcceptsTaps()); }
+bool ShopUI_BallPage::AcceptsTaps() const {
+    ShopUI* shop = _shopUI.Get();
+    return !isShowingUnlockAnimation && (!shop || shop->AcceptsTaps());
+}
 
 void ShopUI_BallPage::InitDataList(ShopUI* shopui, const std::vector<Record>& skinlist) {
     _shopUI = shopui;
@@ -136,10 +139,10 @@ void ShopUI_BallPage::RandomSkin() {
     _lastDraw = drawn;
     price = _skinMgr->GetRandomPrice(SkinType);
     PlayerData::Instance().ReduceDiamond(price);
-    if (_shopUI) _shopUI->ReportRandomPurchase(SkinType, price);
+    if (ShopUI* shop = _shopUI.Get()) shop->ReportRandomPurchase(SkinType, price);
     CurUnlockID = skin->ID;  // before the unlock: the labels refresh at once, the cell stays locked
     _skinMgr->UnlockSkin(SkinType, skin->ID);
-    if (_shopUI) _shopUI->SetLockUI(true);
+    if (ShopUI* shop = _shopUI.Get()) shop->SetLockUI(true);
     StartRoutine(Reveal(std::move(drawn)));
 }
 
@@ -175,7 +178,7 @@ void ShopUI_BallPage::FinishReveal() {
     isShowingUnlockAnimation = false;
     SetUnlockList();
     AutoEquip();
-    if (_shopUI) _shopUI->SetLockUI(false);
+    if (ShopUI* shop = _shopUI.Get()) shop->SetLockUI(false);
 }
 
 void ShopUI_BallPage::OnDisable() {

@@ -72,7 +72,7 @@ private:
     void FinishReveal();
     void Highlight(engine::SceneObject* item);
 
-    ShopUI* _shopUI = nullptr;
+    engine::Ref<ShopUI> _shopUI;
     SkinManager* _skinMgr = nullptr;
     engine::Ref<ShopUI_BallItem> _equipedItem;
     engine::Ref<ShopUI_BallItem> _chooseItem;
