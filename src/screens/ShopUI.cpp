@@ -18,7 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
-#include "screens/ShopFields.h"
+#include "screens/ScreenFields.h"
 #include "screens/ShopUI_BallPage.h"
 #include "screens/UIManager.h"
 

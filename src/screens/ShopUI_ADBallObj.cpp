@@ -4,7 +4,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
-#include "screens/ShopFields.h"
+#include "screens/ScreenFields.h"
 #include "screens/ShopUI_BallItem.h"
 #include "screens/ShopUI_BallPage.h"
 

@@ -8,7 +8,7 @@
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "screens/ShopFields.h"
+#include "screens/ScreenFields.h"
 #include "screens/ShopUI_BallPage.h"
 #include "screens/SkinViewUI.h"
 

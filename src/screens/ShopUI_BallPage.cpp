@@ -13,7 +13,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Image.h"
-#include "screens/ShopFields.h"
+#include "screens/ScreenFields.h"
 #include "screens/ShopUI.h"
 #include "screens/ShopUI_ADBallObj.h"
 #include "screens/ShopUI_BallItem.h"

@@ -10,7 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "screens/ShopFields.h"
+#include "screens/ScreenFields.h"
 
 ENGINE_REGISTER_COMPONENT(SkinViewManager);
 

@@ -14,7 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
-#include "screens/ShopFields.h"
+#include "screens/ScreenFields.h"
 #include "screens/ShopUI_BallItem.h"
 #include "screens/ShopUI_BallPage.h"
 #include "screens/SkinViewManager.h"

@@ -11,7 +11,7 @@
 #include "platform/tween/Tweener.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
-#include "screens/ShopFields.h"
+#include "screens/ScreenFields.h"
 
 ENGINE_REGISTER_COMPONENT(UIDynamicItem);
 ENGINE_REGISTER_COMPONENT(UIDynamic);

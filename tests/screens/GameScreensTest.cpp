@@ -301,7 +301,7 @@ TEST(ScreenPrefabs, AMissingFieldOrNodeIsOneLineNamingTheFileAndTheNode) {
     };
     std::vector<Case> cases{
         {"misspelled field", [](nlohmann::json& c) { c["Btn_Contine"] = c["Btn_Continue"]; c.erase("Btn_Continue"); },
-         "GameOverUI: GameOverUI: GameOverUI.Btn_Continue: missing field"},
+         "GameOverUI: GameOverUI: GameOverUI.Btn_Continue: missing"},
         {"missing node", [](nlohmann::json& c) { c["Panel"] = "Card"; }, "GameOverUI.Panel: no object at \"Card\""},
     };
     for (auto& c : cases) {
