@@ -29,6 +29,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/SaveDirectoryLock.h"
 
 #include <SDL.h>
 
@@ -74,6 +75,10 @@ bool GameOptions::Parse(int argc, const char* const* argv, GameOptions& out, std
             out.level = GameLogic::LevelID{group, m[2].str()[0] - '0'};
         } else if (is(a, "--save-dir")) {
             if (!value(i, "--save-dir", v)) return false;
+            if (v.empty()) {
+                error = "--save-dir: expected a directory";
+                return false;
+            }
             out.saveDir = v;
         } else if (a == "--autoplay") {
             out.autoplay = true;
@@ -149,6 +154,17 @@ int PrefsCommand(const GameOptions& o) {
     if (!withKey && !bare) {
         std::fprintf(stderr, "usage: carom prefs list | get KEY | delete KEY | reset  [--save-dir DIR]\n");
         return 2;
+    }
+    // Changes would be lost under a running game, which keeps its own view of the store: they
+    // wait for the save directory's lock. Reading does not.
+    std::unique_ptr<engine::SaveDirectoryLock> lock;
+    if (c[1] == "delete" || c[1] == "reset") {
+        std::string error;
+        lock = engine::SaveDirectoryLock::Acquire(SaveDirectory(o), &error);
+        if (!lock) {
+            std::fprintf(stderr, "carom: %s\n", error.c_str());
+            return 1;
+        }
     }
     auto store = OpenStore(o);
     if (!store) return 1;
@@ -289,6 +305,12 @@ int GameApp::Main(int argc, char** argv) {
         return LevelCommand(o);
     }
 
+    // One game per save directory: two would silently overwrite each other's progress.
+    auto lock = engine::SaveDirectoryLock::Acquire(SaveDirectory(o), &error);
+    if (!lock) {
+        std::fprintf(stderr, "carom: %s\n", error.c_str());
+        return 1;
+    }
     auto store = OpenStore(o);
     if (!store) return 1;
     engine::KeyValueStore::SetCurrent(store.get());
