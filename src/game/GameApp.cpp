@@ -363,6 +363,7 @@ int GameApp::Main(int argc, char** argv) {
             std::fprintf(stderr, "carom: %s\n", error.c_str());
             return 1;
         }
+        if (auto icon = engine::Resources::Resolve("Icons/carom-256.png", {})) runner.SetIcon(icon->string());
         // Controller rumble stands in for the phone's vibrator. The subsystem stays up until the
         // process ends: the vibration plug-in keeps its controllers for its whole life.
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
