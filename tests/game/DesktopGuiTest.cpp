@@ -25,11 +25,16 @@ TEST(DesktopGui, WindowIconAndF12ScreenshotsThatNeverOverwrite) {
 
     game.Key("F12");
     game.Key("F12");
-    testsupport::WaitFor([&] { return fs::exists(save / "screenshots"); }, 5.0);
-    testsupport::Sleep(0.5);
     std::vector<std::string> names;
-    for (auto& e : fs::directory_iterator(save / "screenshots")) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
+    auto list = [&] {
+        names.clear();
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(save / "screenshots", ec)) names.push_back(e.path().filename().string());
+        return names.size() >= 2;
+    };
+    testsupport::WaitFor(list, 15.0);  // slow under sanitizers
+    testsupport::Sleep(0.5);
+    list();
     ASSERT_EQ(names.size(), 2u);
     static const std::regex kName(R"(carom-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?\.png)");
     for (auto& n : names) EXPECT_TRUE(std::regex_match(n, kName)) << n;
