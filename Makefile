@@ -2,6 +2,7 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 PREFIX ?= /usr/local
+DESTDIR ?=
 SANITIZE ?=
 JOBS ?= $(shell nproc)
 
@@ -38,7 +39,7 @@ bench: configure
 	./$(BUILD_DIR)/carom_bench
 
 install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # libFuzzer targets for every parser (CSV tables, prefabs, touch scripts), seeded from data/.
 FUZZ_SECONDS ?= 30

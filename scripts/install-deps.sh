@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils libgl1-mesa-dri imagemagick sox python3
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -86,6 +86,10 @@ void SoundControl::Detach() {
         if (m->OnMusicStateChange == engine::Delegate<void(bool)>(this, &SoundControl::OnMusicStateChange))
             m->OnMusicStateChange = {};
     // The scheduler outlives scenes; take every entry that would call into this object.
+    CancelRotation();
+}
+
+void SoundControl::CancelRotation() {
     Scheduler& s = Scheduler::Instance();
     const Scheduler::OnScheduler timer(this, &SoundControl::PlayBgmRandom);
     const Scheduler::OnScheduler frame(this, &SoundControl::AddBgmTimer);
@@ -133,6 +137,9 @@ void SoundControl::PlayBgmRandom() {
         engine::Log::Error("SoundControl: bgmClips is empty; there is no music to play");
         return;
     }
+    // One rotation chain at a time: a track started early (music switched on) replaces the
+    // pending timer instead of adding a second chain that would cut later tracks short.
+    CancelRotation();
     const auto& track = bgmClips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(bgmClips.size())))];
     // The start-up sequence may reach its music step before this object's Start has run.
     if (!_soundManager) _soundManager = SoundManager::Instance();

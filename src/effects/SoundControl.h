@@ -25,7 +25,7 @@ class SoundManager;
 // Music: PlayBgm starts a random track (repeats allowed), and one play-through later (a one-shot
 // scheduler timer of the track's length, armed one frame after the track starts) the next random
 // track follows. The rotation goes on while music is off; switching music on starts a new track at
-// once. Main thread only.
+// once and restarts the rotation from it (one chain at a time). Main thread only.
 class SoundControl : public MonoSingleton<SoundControl> {
 public:
     ~SoundControl() override;
@@ -78,6 +78,8 @@ private:
     // Forgets every reference held elsewhere to this object (also run by the destructor, because
     // a scene torn down as a whole does not run OnDestroy).
     void Detach();
+    // Removes this object's pending rotation entries (the armed timer and the arming frame).
+    void CancelRotation();
     static void PlayEffect(const std::shared_ptr<engine::AudioClip>& clip, int priority);
 
     engine::Ref<SoundManager> _soundManager;

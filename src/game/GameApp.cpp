@@ -19,6 +19,7 @@
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/WindowedRunner.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/ParseNumber.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputAdapter.h"
@@ -29,6 +30,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/SaveDirectoryLock.h"
 
 #include <SDL.h>
 
@@ -66,33 +68,35 @@ bool GameOptions::Parse(int argc, const char* const* argv, GameOptions& out, std
                 error = "--level: expected GROUP-SUB with SUB 1 to 5 (for example 1-2), got \"" + v + "\"";
                 return false;
             }
-            out.level = GameLogic::LevelID{std::stoi(m[1].str()), std::stoi(m[2].str())};
+            int group = 0;
+            if (!engine::ParseNumber(m[1].str(), group)) {
+                error = "--level: group " + m[1].str() + " is out of range";
+                return false;
+            }
+            out.level = GameLogic::LevelID{group, m[2].str()[0] - '0'};
         } else if (is(a, "--save-dir")) {
             if (!value(i, "--save-dir", v)) return false;
+            if (v.empty()) {
+                error = "--save-dir: expected a directory";
+                return false;
+            }
             out.saveDir = v;
         } else if (a == "--autoplay") {
             out.autoplay = true;
         } else if (is(a, "--levels")) {
             if (!value(i, "--levels", v)) return false;
-            try {
-                size_t used = 0;
-                out.autoplayLevels = std::stoi(v, &used);
-                if (used != v.size() || out.autoplayLevels < 1) throw std::invalid_argument(v);
-            } catch (...) {
+            if (!engine::ParseNumber(v, out.autoplayLevels) || out.autoplayLevels < 1) {
                 error = "--levels: expected a whole number of at least 1, got \"" + v + "\"";
                 return false;
             }
         } else if (is(a, "--ads-fill")) {
             if (!value(i, "--ads-fill", v)) return false;
-            try {
-                size_t used = 0;
-                float fill = std::stof(v, &used);
-                if (used != v.size() || !(fill >= 0.0f && fill <= 1.0f)) throw std::invalid_argument(v);
-                out.adsFill = fill;
-            } catch (...) {
+            float fill = 0.0f;
+            if (!engine::ParseNumber(v, fill) || !(fill >= 0.0f && fill <= 1.0f)) {
                 error = "--ads-fill: expected 0, 1 or a rate between them, got \"" + v + "\"";
                 return false;
             }
+            out.adsFill = fill;
         } else if (is(a, "--analytics-log")) {
             if (!value(i, "--analytics-log", v)) return false;
             if (v.empty()) {
@@ -152,6 +156,17 @@ int PrefsCommand(const GameOptions& o) {
         std::fprintf(stderr, "usage: carom prefs list | get KEY | delete KEY | reset  [--save-dir DIR]\n");
         return 2;
     }
+    // Changes would be lost under a running game, which keeps its own view of the store: they
+    // wait for the save directory's lock. Reading does not.
+    std::unique_ptr<engine::SaveDirectoryLock> lock;
+    if (c[1] == "delete" || c[1] == "reset") {
+        std::string error;
+        lock = engine::SaveDirectoryLock::Acquire(SaveDirectory(o), &error);
+        if (!lock) {
+            std::fprintf(stderr, "carom: %s\n", error.c_str());
+            return 1;
+        }
+    }
     auto store = OpenStore(o);
     if (!store) return 1;
     if (c[1] == "list") {
@@ -173,8 +188,9 @@ std::optional<GameLogic::LevelID> LevelOfFile(const fs::path& file) {
     static const std::regex kName(R"(Level_(\d+)_([1-5]))");
     std::smatch m;
     std::string stem = file.stem().string();
-    if (!std::regex_match(stem, m, kName)) return std::nullopt;
-    return GameLogic::LevelID{std::stoi(m[1].str()), std::stoi(m[2].str())};
+    int group = 0;
+    if (!std::regex_match(stem, m, kName) || !engine::ParseNumber(m[1].str(), group)) return std::nullopt;
+    return GameLogic::LevelID{group, m[2].str()[0] - '0'};
 }
 
 int SolveOrReplay(const GameOptions& o, const std::vector<fs::path>& files) {
@@ -183,7 +199,8 @@ int SolveOrReplay(const GameOptions& o, const std::vector<fs::path>& files) {
     for (const auto& f : files) {
         auto id = LevelOfFile(f);
         if (!id) {
-            std::printf("%s: file name must be Level_<group>_<1..5>.json\n", f.string().c_str());
+            std::printf("%s: file name must be Level_<group>_<1..5>.json with a group that fits an int\n",
+                        f.string().c_str());
             ++failures;
             continue;
         }
@@ -285,6 +302,12 @@ int GameApp::Main(int argc, char** argv) {
         return LevelCommand(o);
     }
 
+    // One game per save directory: two would silently overwrite each other's progress.
+    auto lock = engine::SaveDirectoryLock::Acquire(SaveDirectory(o), &error);
+    if (!lock) {
+        std::fprintf(stderr, "carom: %s\n", error.c_str());
+        return 1;
+    }
     auto store = OpenStore(o);
     if (!store) return 1;
     engine::KeyValueStore::SetCurrent(store.get());
@@ -341,6 +364,7 @@ int GameApp::Main(int argc, char** argv) {
             std::fprintf(stderr, "carom: %s\n", error.c_str());
             return 1;
         }
+        if (auto icon = engine::Resources::Resolve("Icons/carom-256.png", {})) runner.SetIcon(icon->string());
         // Controller rumble stands in for the phone's vibrator. The subsystem stays up until the
         // process ends: the vibration plug-in keeps its controllers for its whole life.
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

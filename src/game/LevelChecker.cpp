@@ -14,6 +14,7 @@
 #include "level/LevelDataMono.h"
 #include "level/LevelManager.h"
 #include "objects/LevelTarget.h"
+#include "platform/core/ParseNumber.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
@@ -100,10 +101,13 @@ bool LevelChecker::CheckFile(const fs::path& file, std::vector<std::string>& pro
     std::string stem = file.stem().string();
     static const std::regex kName(R"(Level_(\d+)_([1-5]))");
     auto* mono = root->GetComponent<GameLogic::Config::LevelDataMono>();
+    int group = 0;
     if (!std::regex_match(stem, m, kName)) {
         report(rootName, "", "file name must be Level_<group>_<1..5>.json");
+    } else if (!engine::ParseNumber(m[1].str(), group)) {
+        report(rootName, "", "group " + m[1].str() + " in the file name is out of range");
     } else {
-        GameLogic::LevelID expected{std::stoi(m[1].str()), std::stoi(m[2].str())};
+        GameLogic::LevelID expected{group, m[2].str()[0] - '0'};
         if (rootName != stem) report(rootName, "name", "root must be named \"" + stem + "\"");
         if (!mono)
             report(rootName, "components", "root has no LevelDataMono");

@@ -1,6 +1,7 @@
 #include "game/Solution.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -34,20 +35,28 @@ std::optional<Solution> Solution::Load(const fs::path& file, std::string* error)
         *error = f + ": " + field + ": " + problem;
         return std::nullopt;
     };
+    // Every field is type- and range-checked before it is read, so a hand-edited file gets its
+    // one-line error instead of a JSON type exception.
+    auto intIn = [](const nlohmann::json& j, long long lo, long long hi) {
+        if (j.is_number_unsigned()) return j.get<unsigned long long>() <= static_cast<unsigned long long>(hi);
+        return j.is_number_integer() && j.get<long long>() >= lo && j.get<long long>() <= hi;
+    };
+    constexpr long long kIntMax = std::numeric_limits<int>::max();
     if (!doc.is_object()) return fail("", "expected an object");
-    if (doc.value("format", 0) != FormatVersion) return fail("format", "expected 1");
+    if (!doc.contains("format") || !doc["format"].is_number_integer() || doc["format"].get<long long>() != FormatVersion)
+        return fail("format", "expected 1");
     Solution s;
     const auto& lv = doc.contains("level") ? doc["level"] : nlohmann::json();
-    if (!lv.is_array() || lv.size() != 2 || !lv[0].is_number_integer() || !lv[1].is_number_integer())
-        return fail("level", "expected [group, sub-level]");
+    if (!lv.is_array() || lv.size() != 2 || !intIn(lv[0], 0, kIntMax) || !intIn(lv[1], 1, 5))
+        return fail("level", "expected [group, sub-level] with a group of 0 or more and a sub-level of 1 to 5");
     s.level = {lv[0].get<int>(), lv[1].get<int>()};
     if (doc.contains("seed")) {
-        if (!doc["seed"].is_number_unsigned()) return fail("seed", "expected a non-negative integer");
+        if (!intIn(doc["seed"], 0, std::numeric_limits<uint32_t>::max()))
+            return fail("seed", "expected a whole number from 0 to 4294967295");
         s.seed = doc["seed"].get<uint32_t>();
     }
     if (doc.contains("waitFrames")) {
-        if (!doc["waitFrames"].is_number_integer() || doc["waitFrames"].get<int>() < 1)
-            return fail("waitFrames", "expected a whole number of at least 1");
+        if (!intIn(doc["waitFrames"], 1, kIntMax)) return fail("waitFrames", "expected a whole number of at least 1");
         s.waitFrames = doc["waitFrames"].get<int>();
     }
     if (!doc.contains("shots") || !doc["shots"].is_array() || doc["shots"].empty())

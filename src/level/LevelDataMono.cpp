@@ -7,6 +7,7 @@
 #include "objects/Bomb.h"
 #include "objects/LevelDiamond.h"
 #include "objects/LevelTarget.h"
+#include "platform/core/ParseNumber.h"
 #include "platform/core/Random.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -126,11 +127,11 @@ bool LevelDataMono::DefaultSetValue() {
     size_t a = name.find('_');
     size_t b = a == std::string::npos ? a : name.find('_', a + 1);
     if (b == std::string::npos) return false;
-    try {
-        data.ID = {std::stoi(name.substr(a + 1, b - a - 1)), std::stoi(name.substr(b + 1))};
-    } catch (...) {
+    int group = 0, sub = 0;
+    if (!engine::ParseNumber(std::string_view(name).substr(a + 1, b - a - 1), group) ||
+        !engine::ParseNumber(std::string_view(name).substr(b + 1), sub))
         return false;
-    }
+    data.ID = {group, sub};
     data.DiamondPath.clear();
     engine::Transform* t = GetTransform();
     for (size_t i = 0; i < t->ChildCount(); ++i) {

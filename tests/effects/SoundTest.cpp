@@ -172,6 +172,44 @@ TEST_F(SoundFixture, MusicOffKeepsTheRotationAndOnStartsANewTrackAtOnce) {
     EXPECT_FALSE(manager->MusicSource()->Mute());
 }
 
+TEST_F(SoundFixture, MusicOffAndOnNeverCutsALaterTrackShort) {
+    Launch();
+    control->PlayBgm();
+    Frame();
+    // Switched off and on again several times early on: each "on" restarts the rotation.
+    for (int i = 0; i < 3; ++i) {
+        now += 5.0f;
+        Frame();
+        manager->SetMusicState(false);
+        Frame();
+        manager->SetMusicState(true);
+        Frame();
+    }
+    Null().ClearCalls();
+    struct Start {
+        float at, length;
+    };
+    std::vector<Start> starts{{now, control->bgmLength}};
+    const float step = 0.25f, end = now + 600.0f;
+    while (now < end) {
+        now += step;
+        size_t before = Tracks().size();
+        Frame();
+        if (Tracks().size() > before) starts.push_back({now, control->bgmLength});
+    }
+    // Every track plays its whole length (within one step and the arming frame), no more often.
+    float expected = 0.0f;
+    for (size_t i = 1; i < starts.size(); ++i) {
+        float gap = starts[i].at - starts[i - 1].at;
+        EXPECT_GE(gap, starts[i - 1].length - 0.01f) << "track " << i - 1 << " cut short";
+        EXPECT_LE(gap, starts[i - 1].length + 2 * step) << "track " << i - 1 << " overran";
+        expected += starts[i - 1].length;
+    }
+    EXPECT_GE(starts.size(), 5u) << "600 s of tracks of about 100 s each";
+    EXPECT_LE(expected, 600.0f + 0.01f);
+    EXPECT_EQ(Scheduler::Instance().TimerCount() + Scheduler::Instance().FrameCount(), 1u) << "one chain";
+}
+
 TEST_F(SoundFixture, DestroyedControlLeavesNoSchedulerEntriesOrCallback) {
     Launch();
     control->PlayBgm();

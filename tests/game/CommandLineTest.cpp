@@ -7,6 +7,7 @@
 
 #include "game/GameApp.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/SaveDirectoryLock.h"
 #include "support/RunProcess.h"
 
 using carom::GameOptions;
@@ -42,7 +43,12 @@ TEST(CommandLine, ReadsGameFlagsAndNamesTheBadOne) {
         std::string flag;
     };
     for (const Bad& b : {Bad{{"--level", "1-6"}, "--level"}, Bad{{"--level"}, "--level"}, Bad{{"--levels", "0"}, "--levels"},
-                         Bad{{"--frames", "x"}, "--frames"}, Bad{{"--bogus"}, "--bogus"}}) {
+                         Bad{{"--frames", "x"}, "--frames"}, Bad{{"--bogus"}, "--bogus"},
+                         // Numbers that do not fit are the flag's error, not an exception.
+                         Bad{{"--level", "99999999999-1"}, "--level"}, Bad{{"--levels", "99999999999"}, "--levels"},
+                         Bad{{"--levels", "+3"}, "--levels"}, Bad{{"--frames", "99999999999"}, "--frames"},
+                         Bad{{"--ads-fill", "1e99999"}, "--ads-fill"}, Bad{{"--ads-fill", "nan"}, "--ads-fill"},
+                         Bad{{"--save-dir", ""}, "--save-dir"}, Bad{{"--save-dir="}, "--save-dir"}}) {
         GameOptions bad;
         std::string e;
         EXPECT_FALSE(Parse(b.args, bad, e));
@@ -107,5 +113,47 @@ TEST(CommandLine, HeadlessRunsCountLaunches) {
     EXPECT_EQ(RunProcess(bin + " prefs reset --save-dir " + dir.string()).code, 0);
     EXPECT_EQ(RunProcess(bin + " prefs list --save-dir " + dir.string()).out, "");
     EXPECT_EQ(RunProcess(bin + " --frames 2>/dev/null").code, 2) << "a bad flag exits 2";
+    fs::remove_all(dir);
+}
+
+TEST(CommandLine, LevelFileWhoseGroupDoesNotFitIsOneLine) {
+    fs::path dir = TempDir("bignum");
+    fs::path file = dir / "Level_99999999999_1.json";
+    fs::copy_file(fs::path(CAROM_SOURCE_DATA_DIR) / "Prefabs/Level/Level_0_2.json", file);
+    std::string bin = CAROM_BINARY_PATH;
+    for (const char* sub : {"check", "replay"}) {
+        auto r = RunProcess(bin + " level " + sub + " " + file.string() + " 2>/dev/null");
+        EXPECT_EQ(r.code, 1) << sub << ": " << r.out;
+        EXPECT_EQ(r.out.rfind(file.string() + ": ", 0), 0u) << sub << ": " << r.out;
+    }
+    auto r = RunProcess(bin + " --headless --frames 2 --level 99999999999-1 2>&1");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("carom: --level: group 99999999999 is out of range"), std::string::npos) << r.out;
+    fs::remove_all(dir);
+}
+
+TEST(CommandLine, ASecondGameOnOneSaveDirectoryExitsButPrefsStillRead) {
+    fs::path dir = TempDir("lock");
+    {
+        auto store = engine::KeyValueStore::Open(dir / "prefs.db");
+        ASSERT_TRUE(store);
+        store->SetInt("Level_Mode3", 4);
+    }
+    std::string bin = CAROM_BINARY_PATH, save = " --save-dir " + dir.string();
+    {
+        std::string error;
+        auto held = engine::SaveDirectoryLock::Acquire(dir, &error);  // a game playing on `dir`
+        ASSERT_TRUE(held) << error;
+        EXPECT_FALSE(engine::SaveDirectoryLock::Acquire(dir, &error)) << "the claim is exclusive";
+        auto second = RunProcess(bin + " --headless --frames 2" + save + " 2>&1");
+        EXPECT_EQ(second.code, 1);
+        EXPECT_EQ(second.out, "carom: another Carom is already playing on the save directory " + dir.string() + "\n");
+        EXPECT_EQ(RunProcess(bin + " prefs get Level_Mode3" + save).out, "4\n") << "reading needs no lock";
+        EXPECT_EQ(RunProcess(bin + " prefs delete Level_Mode3" + save + " 2>/dev/null").code, 1);
+        EXPECT_EQ(RunProcess(bin + " prefs get Level_Mode3" + save).out, "4\n") << "a change waits for the game";
+    }
+    auto after = RunProcess(bin + " --headless --frames 2" + save + " 2>&1");
+    EXPECT_EQ(after.code, 0) << "the lock goes with its holder: " << after.out;
+    EXPECT_EQ(RunProcess(bin + " prefs delete Level_Mode3" + save).code, 0);
     fs::remove_all(dir);
 }

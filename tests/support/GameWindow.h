@@ -112,6 +112,13 @@ public:
         Shell("xdotool mousemove --window " + _window + " " + std::to_string(x) + " " + std::to_string(y) + " 2>/dev/null");
     }
     void MouseUp() { Shell("xdotool mouseup 1 2>/dev/null"); }
+    // A key press and release (an X keysym name such as "F12") sent to the window.
+    void Key(const std::string& keysym) {
+        Shell("xdotool windowfocus --sync " + _window + " 2>/dev/null; xdotool key " + keysym + " 2>/dev/null");
+        Sleep(0.3);
+    }
+    // The X window id (decimal), for xprop and friends.
+    const std::string& WindowId() const { return _window; }
 
     // Captures the window; with `artifact`, a copy stays in <build>/artifacts/.
     Shot Capture(const std::string& artifact = "") {

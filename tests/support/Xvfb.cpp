@@ -31,9 +31,11 @@ bool Accepts(int number) {
 }  // namespace
 
 Xvfb::Xvfb() {
-    const char* d = std::getenv("DISPLAY");
-    if (d && *d) {
-        _display = d;
+    if (const char* previous = std::getenv("DISPLAY")) _previous = previous;
+    const char* asked = std::getenv("CAROM_TEST_DISPLAY");
+    if (asked && *asked) {
+        _display = asked;
+        setenv("DISPLAY", asked, 1);
         _ok = true;
         return;
     }
@@ -102,6 +104,8 @@ bool Xvfb::Start() {
 }
 
 Xvfb::~Xvfb() {
+    if (_previous) setenv("DISPLAY", _previous->c_str(), 1);
+    else unsetenv("DISPLAY");
     if (_pid <= 0) return;
     kill(_pid, SIGTERM);
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -114,7 +118,6 @@ Xvfb::~Xvfb() {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    unsetenv("DISPLAY");
 }
 
 }  // namespace testsupport

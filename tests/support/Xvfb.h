@@ -1,11 +1,14 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace testsupport {
 
-// A display for GUI tests. When DISPLAY is set it is used as is; otherwise an Xvfb server is
-// started on a display number it chooses itself, DISPLAY is pointed at it, and the destructor
-// stops that server and restores the environment.
+// A display for GUI tests. Every test gets a private Xvfb server on a display number the server
+// chooses itself, so tests never open windows on the player's desktop nor fight over one display
+// when ctest runs them in parallel: DISPLAY is pointed at it, and the destructor stops that server
+// and restores the DISPLAY the process had. Only CAROM_TEST_DISPLAY (for example ":0", to watch a
+// test) asks for a given display instead; the DISPLAY found in the environment is never used.
 class Xvfb {
 public:
     Xvfb();
@@ -25,6 +28,7 @@ private:
     std::string _error;
     std::string _display;
     int _pid = -1;
+    std::optional<std::string> _previous;  // DISPLAY before the test, restored after it
 };
 
 }  // namespace testsupport

@@ -1,17 +1,8 @@
 #include "platform/app/AppOptions.h"
 
-#include <charconv>
+#include "platform/core/ParseNumber.h"
 
 namespace engine {
-
-namespace {
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-}  // namespace
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::vector<std::string>& rest,
                        std::string& error) {

@@ -3,6 +3,10 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <stb_image.h>
+
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -77,6 +81,39 @@ bool WindowedRunner::Open(std::string* error) {
     return true;
 }
 
+std::string WindowedRunner::ScreenshotPath(const std::filesystem::path& dir, std::time_t when,
+                                           const std::vector<std::string>& pending) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "carom-%Y-%m-%d_%H-%M-%S", &local);
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        std::string name = std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+        std::string path = (dir / name).string();
+        if (!std::filesystem::exists(path, ec) && std::find(pending.begin(), pending.end(), path) == pending.end())
+            return path;
+    }
+}
+
+bool WindowedRunner::SetIcon(const std::string& pngFile) {
+    if (!_window) return false;
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load(0);
+    unsigned char* px = stbi_load(pngFile.c_str(), &w, &h, &n, 4);
+    if (!px) {
+        Log::Warningf("window icon {} could not be read: {}", pngFile, stbi_failure_reason());
+        return false;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(_window, icon);  // SDL keeps its own copy
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(px);
+    return icon != nullptr;
+}
+
 void WindowedRunner::Close() {
     _gui.reset();
     _renderer.reset();  // GL objects go while the context is alive
@@ -112,7 +149,7 @@ void WindowedRunner::HandleEvent(const SDL_Event& e) {
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
             if (e.key.keysym.sym == SDLK_F12 && !_screenshotDir.empty())
-                RequestScreenshot((std::filesystem::path(_screenshotDir) / ("carom-" + std::to_string(_frames + 1) + ".png")).string());
+                RequestScreenshot(ScreenshotPath(_screenshotDir, std::time(nullptr), _pendingShots));
             break;
         default: break;
     }

@@ -1,5 +1,7 @@
 #pragma once
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,8 +56,14 @@ public:
     void AddPreStepHook(FrameHook h) { _preStepHooks.push_back(std::move(h)); }
 
     void AddEventHandler(EventHandler h) { _handlers.push_back(std::move(h)); }
-    // Where F12 writes "carom-<frame>.png"; empty: F12 does nothing.
+    // Where F12 writes "carom-YYYY-MM-DD_HH-MM-SS.png" (local time; "-2", "-3"... when that name is
+    // taken or already pending, so no screenshot overwrites another); empty: F12 does nothing.
     void SetScreenshotDirectory(std::string dir) { _screenshotDir = std::move(dir); }
+    // The F12 name for a screenshot taken at `when` in `dir`, given the paths not yet written.
+    static std::string ScreenshotPath(const std::filesystem::path& dir, std::time_t when,
+                                      const std::vector<std::string>& pending);
+    // The window manager's icon for the open window, from an RGBA PNG. False (logged) if unreadable.
+    bool SetIcon(const std::string& pngFile);
     // Writes a PNG of the next frame (before its buffer swap).
     void RequestScreenshot(std::string path) { _pendingShots.push_back(std::move(path)); }
     // Focus loss pauses the scene by default; GUI tests under a bare X server may turn it off.

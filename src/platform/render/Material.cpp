@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ParseNumber.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 
@@ -22,12 +23,8 @@ bool ReadColor(const nlohmann::json& j, Color& c) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-        unsigned long v = 0;
-        try {
-            v = std::stoul(s.substr(1), nullptr, 16);
-        } catch (...) {
-            return false;
-        }
+        uint32_t v = 0;
+        if (!ParseNumber(std::string_view(s).substr(1), v, 16)) return false;
         if (s.size() == 7) c = Color::FromRgb(static_cast<uint32_t>(v));
         else c = Color::FromRgb(static_cast<uint32_t>(v >> 8), static_cast<float>(v & 0xff) / 255.0f);
         return true;

@@ -70,9 +70,13 @@ fs::path Resources::DefaultRoot(const char* argv0) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec && argv0) exe = fs::absolute(argv0, ec);
-    fs::path installed = exe.parent_path().parent_path() / CAROM_INSTALL_DATA_DIR;
-    if (fs::exists(installed / "Config", ec)) return installed;
-    return fs::path(CAROM_SOURCE_DATA_DIR);
+    return DefaultRootFor(exe);
+}
+
+fs::path Resources::DefaultRootFor(const fs::path& exe) {
+    std::error_code ec;
+    if (fs::equivalent(exe.parent_path(), fs::path(CAROM_BUILD_TREE_DIR), ec)) return fs::path(CAROM_SOURCE_DATA_DIR);
+    return exe.parent_path().parent_path() / CAROM_INSTALL_DATA_DIR;
 }
 
 bool Resources::IsSafeName(std::string_view name) {

@@ -24,6 +24,10 @@ public:
     // Several roots searched in order (tests lay a fixture root over the shipped data).
     static void SetRoots(std::vector<std::filesystem::path> roots);
     static std::filesystem::path DefaultRoot(const char* argv0);
+    // The same for an executable at `exe`: the source tree's data/ only when `exe` lies in the
+    // build directory it was built in; otherwise "<prefix>/share/carom/data" for "<prefix>/bin/exe",
+    // whether or not that exists (a broken install fails loudly instead of reading a build tree).
+    static std::filesystem::path DefaultRootFor(const std::filesystem::path& exe);
 
     // Path of an existing file for `name` (trying `name` as is, then with each of `extensions`),
     // or nullopt. Logs an error for a refused name.

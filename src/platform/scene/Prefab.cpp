@@ -6,6 +6,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/core/ParseNumber.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
@@ -92,14 +93,8 @@ bool ReadFloats(const json& j, float* out, size_t minN, size_t maxN) {
 bool ParseHexColor(const std::string& s, Color& c) {
     if (s.size() != 7 && s.size() != 9) return false;
     if (s[0] != '#') return false;
-    unsigned long v = 0;
-    try {
-        size_t used = 0;
-        v = std::stoul(s.substr(1), &used, 16);
-        if (used != s.size() - 1) return false;
-    } catch (...) {
-        return false;
-    }
+    uint32_t v = 0;
+    if (!ParseNumber(std::string_view(s).substr(1), v, 16)) return false;
     if (s.size() == 7)
         c = Color::FromRgb(static_cast<uint32_t>(v));
     else
@@ -460,12 +455,19 @@ std::unique_ptr<SceneObject> Prefab::Build(const std::shared_ptr<PrefabAsset>& a
     ctx.file = asset->name;
     ctx.scene = &scene;
     std::unique_ptr<SceneObject> root;
-    if (const json* rootNode = FindRootNode(*asset, ctx)) {
-        root = BuildNode(asset, *rootNode, scene, ctx, "", 0);
-        if (root) {
-            ctx.root = root.get();
-            for (auto& f : ctx.fixups) f();
+    // Field readers check every type they read; a component that reads its document past them
+    // still ends as this file's error, never as an exception out of the loader.
+    try {
+        if (const json* rootNode = FindRootNode(*asset, ctx)) {
+            root = BuildNode(asset, *rootNode, scene, ctx, "", 0);
+            if (root) {
+                ctx.root = root.get();
+                for (auto& f : ctx.fixups) f();
+            }
         }
+    } catch (const json::exception& e) {
+        root.reset();
+        ctx.Report("", "", std::string("unexpected JSON value: ") + e.what());
     }
     issues.insert(issues.end(), ctx.issues.begin(), ctx.issues.end());
     return root;
