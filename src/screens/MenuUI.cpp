@@ -1,5 +1,6 @@
 #include "screens/MenuUI.h"
 
+#include "ads/GameAnalyticMgr.h"
 #include "ball/ControllBall.h"
 #include "foundation/CommonFunction.h"
 #include "level/Game.h"
@@ -45,6 +46,7 @@ void MenuUI::Open() {
     } else {
         engine::Log::Error("MenuUI: no ControllBall on \"/Player\"; a tap cannot start the game");
     }
+    GameAnalyticMgr::UI_Home();
 }
 
 void MenuUI::SelfUpdate() {

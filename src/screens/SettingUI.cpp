@@ -7,6 +7,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "ads/GameAnalyticMgr.h"
 #include "effects/SoundManager.h"
 #include "effects/VibratorTool.h"
 
@@ -51,9 +52,10 @@ void SettingUI::Update() {
 
 void SettingUI::TogEvnt_Setting(bool state) {
     // The menu's vibration toggle writes the same switch while the panel is closed: show the
-    // stored states whenever the panel opens. The analytics report of the opened panel joins
-    // with the analytics vocabulary.
-    if (state) Open();
+    // stored states whenever the panel opens.
+    if (!state) return;
+    GameAnalyticMgr::UI_Setting();
+    Open();
 }
 
 void SettingUI::TogEvnt_Vibrate(bool state) {
