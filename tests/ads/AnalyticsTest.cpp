@@ -172,10 +172,11 @@ TEST(AnalyticsCommandLine, LogsTheEventsOfAPlayedLevel) {
     EXPECT_EQ(r.code, 0) << r.out;
     std::vector<std::string> names;
     for (auto& e : ReadLog(dir / "events.jsonl")) names.push_back(e.name);
-    // The bot starts the game past the menu, whose first touch starts the level once more: the
-    // log may begin with two level starts.
-    ASSERT_GE(names.size(), 3u);
-    EXPECT_EQ(names.front(), "level_enter");
+    // The home screen reports its opening at start-up; then the bot's tap on the menu starts the
+    // level.
+    ASSERT_GE(names.size(), 4u);
+    EXPECT_EQ(names[0], "ui");
+    EXPECT_EQ(names[1], "level_enter");
     EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()), (std::vector<std::string>{"level_total", "level_win"}));
     fs::remove_all(dir);
 }
