@@ -95,10 +95,12 @@ def offset(f, r):
 
 
 # ---- raster ----
-def render(size, layers):
-    """layers: (distance function, rgb, alpha, softness in icon units); later layers on top."""
+def render(size, layers, base=None):
+    """layers: (distance function, rgb, alpha, softness in icon units); later layers on top.
+    base: the colour left in fully transparent pixels (the first layer's unless given)."""
     px = 2.0 / size
-    base = layers[0][1]
+    if base is None:
+        base = layers[0][1]
     rows = []
     for j in range(size):
         y = -1.0 + (j + 0.5) * px
