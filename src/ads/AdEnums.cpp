@@ -3,48 +3,43 @@
 #include <array>
 #include <cstddef>
 
-namespace {
-template <size_t N, class E>
-const std::string& Pick(const std::array<std::string, N>& names, E v) {
-    static const std::string unknown = "unknown";
-    auto i = static_cast<size_t>(v);
-    return i < N ? names[i] : unknown;
-}
+#include "ads/EnumNameTable.h"
 
+namespace {
 const std::array<std::string, 7> kAward = {"revive", "skip", "multiply_balls", "Ads_clearance_reward",
                                            "Ads_shop", "Ads_stage", "line"};
 }  // namespace
 
-const std::string& EnumName(AwardAdType v) { return Pick(kAward, v); }
+const std::string& EnumName(AwardAdType v) { return EnumNameIn(kAward, v); }
 
 const std::string& EnumName(InterstitialAdType v) {
     static const std::array<std::string, 4> n = {"none", "game_noaction", "itl_game_level_start", "game_level_failed"};
-    return Pick(n, v);
+    return EnumNameIn(n, v);
 }
 
 const std::string& EnumName(InterstitialVideoAdType v) {
     static const std::array<std::string, 2> n = {"success", "failed"};
-    return Pick(n, v);
+    return EnumNameIn(n, v);
 }
 
 const std::string& EnumName(BannerAdType v) {
     static const std::array<std::string, 1> n = {"main"};
-    return Pick(n, v);
+    return EnumNameIn(n, v);
 }
 
 const std::string& EnumName(NativeAdType v) {
     static const std::array<std::string, 1> n = {"achievement"};
-    return Pick(n, v);
+    return EnumNameIn(n, v);
 }
 
 const std::string& EnumName(AdType v) {
     static const std::array<std::string, 6> n = {"NONE", "SPLASH", "BANNER", "INTERSTITIAL", "NATIVE", "VIDEO"};
-    return Pick(n, v);
+    return EnumNameIn(n, v);
 }
 
 const std::string& EnumName(ADType v) {
     static const std::array<std::string, 4> n = {"Interstitial", "Incentivized", "Banner", "Native"};
-    return Pick(n, v);
+    return EnumNameIn(n, v);
 }
 
 std::optional<AwardAdType> AwardAdTypeFromName(const std::string& name) {

@@ -6,6 +6,7 @@
 #include "ads/AnalyticEnums.h"
 #include "ads/GameAnalyticMgr.h"
 #include "screens/AdOnScreen.h"
+#include "screens/CardPop.h"
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
 #include "level/Game.h"
@@ -13,7 +14,6 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/tween/Tweener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "screens/ScreenFields.h"
@@ -57,16 +57,11 @@ void GameOverUI::Open() {
         GameAnalyticMgr::AwardVideo(EnumName(AwardAdType::revive), EAdAnaState::showbtn,
                                     GameLogic::LevelManager::Instance()->CurLvSourceID().ToString());
     // The card pops in; the buttons are live at once.
-    if (engine::SceneObject* p = Panel.Get()) {
-        engine::Transform* t = p->GetTransform();
-        engine::Tweener::Default().Kill(t);
-        t->SetLocalScale(engine::Vector3::One() * 0.6f);
-        engine::Tweener::Default().DoScale(t, 1.0f, 0.35f).SetEase(engine::EEase::OutBack);
-    }
+    PopInCard(Panel.Get());
 }
 
 void GameOverUI::Close() {
-    if (engine::SceneObject* p = Panel.Get()) engine::Tweener::Default().Kill(p->GetTransform(), true);
+    FinishCardPop(Panel.Get());
 }
 
 void GameOverUI::SendAwardBtnOpen() {

@@ -183,21 +183,7 @@ bool GameUI::AdOnScreen() const { return IsAdOnScreen(); }
 
 void GameUI::BtnEvnt_Skip() {
     if (AdOnScreen()) return;
-    std::string level = GameAnalyticMgr::GetLevelStr(_lvManager->CurLvSourceID());
-    GameAnalyticMgr::AwardVideo(EnumName(AwardAdType::skip), EAdAnaState::clickbtn, level);
-    engine::Ref<GameUI> self(this);
-    AdController::Instance()->ShowIncentivizedAd(
-        SkipPlace,
-        [self](const std::string& scene) {
-            if (scene != EnumName(AwardAdType::skip)) return;
-            Scheduler::Instance().AddFrame(1, false, Click([self] {
-                GameUI* s = self.Get();
-                if (!s) return;
-                GameAnalyticMgr::Prop_Skill_Get(ESkillType::skip, ESkillGetWay::ads, s->_lvManager->CurLvSourceID());
-                s->_lvManager->SkipLevel();
-            }));
-        },
-        AwardAdType::skip, level, true);
+    WatchAdForSkill(AwardAdType::skip, SkipPlace, ESkillType::skip, [](GameUI& ui) { ui._lvManager->SkipLevel(); });
 }
 
 void GameUI::BtnEvnt_Skin() {
@@ -224,22 +210,26 @@ void GameUI::BtnEvnt_Skill() {
         _skillManager->ActiveSkill();
         return;
     }
+    WatchAdForSkill(AwardAdType::multiply_balls, SkillPlace, ESkillType::multiply_balls,
+                    [](GameUI& ui) { ui._skillManager->GiveFullEnergy(); });
+}
+
+void GameUI::WatchAdForSkill(AwardAdType type, const char* place, ESkillType skill, void (*grant)(GameUI&)) {
     std::string level = GameAnalyticMgr::GetLevelStr(_lvManager->CurLvSourceID());
-    GameAnalyticMgr::AwardVideo(EnumName(AwardAdType::multiply_balls), EAdAnaState::clickbtn, level);
+    GameAnalyticMgr::AwardVideo(EnumName(type), EAdAnaState::clickbtn, level);
     engine::Ref<GameUI> self(this);
     AdController::Instance()->ShowIncentivizedAd(
-        SkillPlace,
-        [self](const std::string& scene) {
-            if (scene != EnumName(AwardAdType::multiply_balls)) return;
-            Scheduler::Instance().AddFrame(1, false, Click([self] {
+        place,
+        [self, type, skill, grant](const std::string& scene) {
+            if (scene != EnumName(type)) return;
+            Scheduler::Instance().AddFrame(1, false, Click([self, skill, grant] {
                 GameUI* s = self.Get();
                 if (!s) return;
-                GameAnalyticMgr::Prop_Skill_Get(ESkillType::multiply_balls, ESkillGetWay::ads,
-                                                s->_lvManager->CurLvSourceID());
-                s->_skillManager->GiveFullEnergy();
+                GameAnalyticMgr::Prop_Skill_Get(skill, ESkillGetWay::ads, s->_lvManager->CurLvSourceID());
+                grant(*s);
             }));
         },
-        AwardAdType::multiply_balls, level, true);
+        type, level, true);
 }
 
 void GameUI::OnVibrateState(bool state) {

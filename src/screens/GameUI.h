@@ -1,4 +1,6 @@
 #pragma once
+#include "ads/AdEnums.h"
+#include "ads/AnalyticEnums.h"
 #include "level/ELevelState.h"
 #include "level/LevelID.h"
 #include "platform/tween/Tween.h"
@@ -108,6 +110,9 @@ private:
     void UnsubscribeLongLived();
     void HideCompletedEff();
     bool AdOnScreen() const;
+    // A rewarded ad of `type` shown at `place` for `skill`; when it pays, on the next frame the
+    // skill's grant is reported and `grant` runs (unless this screen is gone by then).
+    void WatchAdForSkill(AwardAdType type, const char* place, ESkillType skill, void (*grant)(GameUI&));
 
     // Handles, so that teardown never looks a service up (which could create one).
     engine::Ref<GameLogic::LevelManager> _lvManager;

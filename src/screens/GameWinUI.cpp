@@ -18,6 +18,7 @@
 #include "platform/tween/Tweener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "screens/CardPop.h"
 #include "screens/ScreenFields.h"
 #include "screens/UIManager.h"
 
@@ -56,13 +57,8 @@ void GameWinUI::Open() {
     Txt_MultipleTip->SetText(GetMultipleStr());
 
     // The card pops in, then the multiplier badge swings to draw the eye to the offer.
+    PopInCard(Panel.Get());
     engine::Tweener& tw = engine::Tweener::Default();
-    if (engine::SceneObject* p = Panel.Get()) {
-        engine::Transform* t = p->GetTransform();
-        tw.Kill(t);
-        t->SetLocalScale(engine::Vector3::One() * 0.6f);
-        tw.DoScale(t, 1.0f, 0.35f).SetEase(engine::EEase::OutBack);
-    }
     if (engine::SceneObject* b = Badge.Get()) {
         engine::Transform* t = b->GetTransform();
         tw.Kill(t);
@@ -74,7 +70,7 @@ void GameWinUI::Open() {
 
 void GameWinUI::Close() {
     _badgeTween.Kill();
-    if (engine::SceneObject* p = Panel.Get()) engine::Tweener::Default().Kill(p->GetTransform(), true);
+    FinishCardPop(Panel.Get());
     if (engine::SceneObject* b = Badge.Get()) {
         engine::Tweener::Default().Kill(b->GetTransform());
         b->GetTransform()->SetLocalScale(engine::Vector3::One());

@@ -115,23 +115,21 @@ void ShopUI::SetLockUI(bool on) {
 }
 
 void ShopUI::TglEvnt_Ball(bool state) {
-    if (!state) return;
-    ESkinType before = CurSkinType;
-    CurSkinType = ESkinType::Ball;
-    TailPage->GetGameObject()->SetActive(false);
-    BallPage->GetGameObject()->SetActive(true);
-    BallPage->Init();
-    RefreshUI();
-    if (before != CurSkinType) SendAwardBtnOpen();
+    if (state) ShowPage(ESkinType::Ball);
 }
 
 void ShopUI::TglEvnt_Tail(bool state) {
-    if (!state) return;
+    if (state) ShowPage(ESkinType::Tail);
+}
+
+void ShopUI::ShowPage(ESkinType kind) {
     ESkinType before = CurSkinType;
-    CurSkinType = ESkinType::Tail;
-    BallPage->GetGameObject()->SetActive(false);
-    TailPage->GetGameObject()->SetActive(true);
-    TailPage->Init();
+    CurSkinType = kind;
+    ShopUI_BallPage* shown = (kind == ESkinType::Tail ? TailPage : BallPage).Get();
+    ShopUI_BallPage* hidden = (kind == ESkinType::Tail ? BallPage : TailPage).Get();
+    hidden->GetGameObject()->SetActive(false);
+    shown->GetGameObject()->SetActive(true);
+    shown->Init();
     RefreshUI();
     if (before != CurSkinType) SendAwardBtnOpen();
 }

@@ -70,6 +70,8 @@ public:
 
 private:
     void SelectPage(ESkinType kind);
+    // Shows the page of `kind` (filled anew) and hides the other; the toggles' common handler.
+    void ShowPage(ESkinType kind);
     void Unsubscribe();
     bool _subscribed = false;
     bool _closing = false;

@@ -9,8 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/GameWindow.h"
-#include "support/Xvfb.h"
+#include "support/GameWindowTest.h"
 
 namespace {
 
@@ -29,20 +28,9 @@ bool Pill(int r, int g, int b) { return r > 35 && r < 52 && g > 50 && g < 68 && 
 // The house ad's ball: its orange stripes.
 bool Orange(int r, int g, int b) { return r > 200 && g > 90 && g < 170 && b < 90; }
 
-class AdOverlayGui : public ::testing::Test {
+class AdOverlayGui : public testsupport::GameWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(display.Ok()) << display.Error();
-        save = fs::temp_directory_path() / ("carom-ad-gui-" + std::to_string(getpid()));
-        fs::remove_all(save);
-        fs::create_directories(save);
-        window = std::make_unique<testsupport::GameWindow>(save, WinW, WinH);
-    }
-    void TearDown() override {
-        window.reset();
-        fs::remove_all(save);
-    }
-    void Tap(float refX, float refY) { window->Tap(static_cast<int>(refX * Scale), static_cast<int>(refY * Scale)); }
+    AdOverlayGui() : GameWindowTest("ad-gui", WinW, WinH, Scale) {}
     // The left margin beside the table: the backdrop of the overlay when one is up.
     static int Backdrop(const Shot& s) { return s.Count(0, 300, 20, 600, Night); }
     static int CountdownPill(const Shot& s) { return s.Count(150, 20, 390, 68, Pill); }
@@ -64,10 +52,6 @@ protected:
         for (std::string line; std::getline(in, line);) n += line.find("\"event\":\"" + name + "\"") != std::string::npos;
         return n;
     }
-
-    testsupport::Xvfb display;
-    fs::path save;
-    std::unique_ptr<testsupport::GameWindow> window;
 };
 
 TEST_F(AdOverlayGui, RewardedAdClosedEarlyPaysNothingWatchedToTheEndPays) {

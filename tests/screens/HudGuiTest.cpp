@@ -9,8 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/GameWindow.h"
-#include "support/Xvfb.h"
+#include "support/GameWindowTest.h"
 
 namespace {
 
@@ -28,21 +27,9 @@ bool Gold(int r, int g, int b) { return r > 235 && g > 175 && g < 215 && b < 90;
 // The dimmed backdrop of a result screen or the pause overlay over the table.
 bool Dim(int r, int g, int b) { return r < 120 && g < 140 && b < 150; }
 
-class HudGui : public ::testing::Test {
+class HudGui : public testsupport::GameWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(display.Ok()) << display.Error();
-        save = fs::temp_directory_path() / ("carom-hud-gui-" + std::to_string(getpid()));
-        fs::remove_all(save);
-        fs::create_directories(save);
-        window = std::make_unique<testsupport::GameWindow>(save, WinW, WinH);
-    }
-    void TearDown() override {
-        window.reset();
-        fs::remove_all(save);
-    }
-    // A click at reference pixels from the window's top-left corner.
-    void Tap(float refX, float refY) { window->Tap(static_cast<int>(refX * Scale), static_cast<int>(refY * Scale)); }
+    HudGui() : GameWindowTest("hud-gui", WinW, WinH, Scale) {}
     void Key(const std::string& key) {
         testsupport::Shell("xdotool key --window $(xdotool search --name '^Carom$' | head -1) " + key + " 2>/dev/null");
         testsupport::Sleep(0.5);
@@ -87,10 +74,6 @@ protected:
         Tap(1080 - 40 - 65, 40 + 65);
         testsupport::Sleep(1.0);
     }
-
-    testsupport::Xvfb display;
-    fs::path save;
-    std::unique_ptr<testsupport::GameWindow> window;
 };
 
 TEST_F(HudGui, LoseRestartPauseThenLoseAndReviveByAd) {

@@ -15,8 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/GameWindow.h"
-#include "support/Xvfb.h"
+#include "support/GameWindowTest.h"
 
 namespace {
 
@@ -35,33 +34,17 @@ bool White(int r, int g, int b) {
     return r > 245 && g > 245 && b > 245;
 }
 
-class ScreensGui : public ::testing::Test {
+class ScreensGui : public testsupport::GameWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(display.Ok()) << display.Error();
-        save = fs::temp_directory_path() / ("carom-screens-gui-" + std::to_string(getpid()));
-        fs::remove_all(save);
-        fs::create_directories(save);
-        window = std::make_unique<testsupport::GameWindow>(save, WinW, WinH);
-    }
-    void TearDown() override {
-        window.reset();
-        fs::remove_all(save);
-    }
+    ScreensGui() : GameWindowTest("screens-gui", WinW, WinH, Scale) {}
     void Start() { ASSERT_TRUE(window->Start()) << "the game window did not appear"; }
     void Stop() { window->Stop(); }
-    // A click at reference pixels from the window's top-left corner.
-    void Tap(float refX, float refY) { window->Tap(static_cast<int>(refX * Scale), static_cast<int>(refY * Scale)); }
     Shot Capture(const std::string& artifact = "") { return window->Capture(artifact); }
     std::string Pref(const std::string& key) { return window->Pref(key); }
     // The orange "tap to play" pill of the menu (bottom centre, above the banner).
     static int PillPixels(const Shot& s) { return s.Count(100, 430, 260, 510, Orange); }
     // The white drop-down panel below the gear (top left).
     static int PanelPixels(const Shot& s) { return s.Count(10, 75, 65, 240, White); }
-
-    testsupport::Xvfb display;
-    fs::path save;
-    std::unique_ptr<testsupport::GameWindow> window;
 };
 
 TEST_F(ScreensGui, MenuAndSettingsPlayLikeAGame) {

@@ -10,8 +10,7 @@
 #include <string>
 
 #include "platform/store/KeyValueStore.h"
-#include "support/GameWindow.h"
-#include "support/Xvfb.h"
+#include "support/GameWindowTest.h"
 
 namespace {
 
@@ -27,33 +26,22 @@ bool Panel(int r, int g, int b) { return std::abs(r - 243) < 4 && std::abs(g - 2
 bool Orange(int r, int g, int b) { return r > 230 && g > 110 && g < 170 && b < 100; }
 bool Gold(int r, int g, int b) { return r > 235 && g > 170 && g < 215 && b < 90; }
 
-class ShopGui : public ::testing::Test {
+class ShopGui : public testsupport::GameWindowTest {
 protected:
+    ShopGui() : GameWindowTest("shop-gui", WinW, WinH, Scale) {}
     void SetUp() override {
-        ASSERT_TRUE(display.Ok()) << display.Error();
-        save = fs::temp_directory_path() / ("carom-shop-gui-" + std::to_string(getpid()));
-        fs::remove_all(save);
-        fs::create_directories(save);
+        GameWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         // A player with diamonds to spend (the wallet's own key).
         auto store = engine::KeyValueStore::Open(save / "prefs.db");
         ASSERT_TRUE(store);
         store->SetInt("PLAYER_DIAMOND_KEY", 1000);
         store->Save();
         store.reset();
-        window = std::make_unique<testsupport::GameWindow>(save, WinW, WinH);
     }
-    void TearDown() override {
-        window.reset();
-        fs::remove_all(save);
-    }
-    void Tap(float refX, float refY) { window->Tap(static_cast<int>(refX * Scale), static_cast<int>(refY * Scale)); }
     Shot Capture(const std::string& artifact = "") { return window->Capture(artifact); }
     // The panel of the shop (window pixels of its middle band).
     static int PanelPixels(const Shot& s) { return s.Count(20, 100, 340, 560, Panel); }
-
-    testsupport::Xvfb display;
-    fs::path save;
-    std::unique_ptr<testsupport::GameWindow> window;
 };
 
 TEST_F(ShopGui, BuyASkinWithDiamondsAndSeeItOnTheBall) {

@@ -12,8 +12,10 @@ is byte-for-byte reproducible. Run from anywhere: python3 tools/art/make_ad_art.
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_ui_art import save_png  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Image", "Publisher")
 
@@ -77,22 +79,15 @@ def star(x, y, r_out, r_in, points=5):
 
 
 def write_png(path, width, height, pixels):
+    """pixels: (r, g, b, a) per pixel, row by row from the top; colour 0..255, alpha 0..1."""
     rows = []
     for y in range(height):
-        row = bytearray([0])
+        row = bytearray()
         for x in range(width):
             r, g, b, a = pixels[y * width + x]
             row += bytes((int(round(r)), int(round(g)), int(round(b)), int(round(a * 255.0))))
-        rows.append(bytes(row))
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+        rows.append(row)
+    save_png(path, width, height, rows)
 
 
 def ball_colour(nx, ny, nz, spin):

@@ -8,28 +8,21 @@ library's zlib as plain 8-bit RGBA PNGs.
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_ui_art import save_png  # noqa: E402
 
 
 def write_png(path, width, height, pixel):
     """pixel(x, y) -> (r, g, b, a) bytes, y from the top row."""
-    rows = bytearray()
+    rows = []
     for y in range(height):
-        rows.append(0)  # filter: none
+        row = bytearray()
         for x in range(width):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+            row.extend(pixel(x, y))
+        rows.append(row)
+    save_png(path, width, height, rows)
 
 
 def soft_dot(size):

@@ -8,10 +8,11 @@ function in icon space ([-1, 1] on both axes, y down), anti-aliased analytically
 drawn sharp rather than scaled. Standard library only; the output is byte-for-byte reproducible.
 Run from anywhere: python3 tools/art/make_app_icons.py
 """
-import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_ui_art import box, circle, render, union, write_png  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Icons")
 SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
@@ -24,22 +25,6 @@ BALL_LIGHT = (255, 196, 150)
 WHITE = (255, 255, 255)
 PIN_STRIPE = (232, 72, 72)
 SHADOW = (20, 30, 50)
-
-
-def box(cx, cy, hw, hh, r=0.0):
-    def f(x, y):
-        qx = abs(x - cx) - hw + r
-        qy = abs(y - cy) - hh + r
-        return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
-    return f
-
-
-def circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
-
-
-def union(*fs):
-    return lambda x, y: min(f(x, y) for f in fs)
 
 
 def intersect(a, b):
@@ -88,50 +73,11 @@ def layers(size):
     return out
 
 
-def render(size):
-    px = 2.0 / size
-    rows = []
-    drawn = layers(size)
-    for j in range(size):
-        y = -1.0 + (j + 0.5) * px
-        row = bytearray()
-        for i in range(size):
-            x = -1.0 + (i + 0.5) * px
-            r = g = b = 0.0
-            a = 0.0
-            for f, col, alpha, soft in drawn:
-                d = f(x, y)
-                width = max(px, soft)
-                cov = max(0.0, min(1.0, 0.5 - d / width)) * alpha
-                if cov <= 0.0:
-                    continue
-                na = cov + a * (1.0 - cov)
-                r = (col[0] * cov + r * a * (1.0 - cov)) / na
-                g = (col[1] * cov + g * a * (1.0 - cov)) / na
-                b = (col[2] * cov + b * a * (1.0 - cov)) / na
-                a = na
-            row += bytes((int(r + 0.5), int(g + 0.5), int(b + 0.5), int(a * 255 + 0.5)))
-        rows.append(bytes(row))
-    return rows
-
-
-def write_png(path, size, rows):
-    raw = b"".join(b"\x00" + r for r in rows)
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     for size in SIZES:
-        write_png(os.path.join(OUT, "carom-%d.png" % size), size, render(size))
+        # Transparent pixels stay black, as the icons have always been written.
+        write_png(os.path.join(OUT, "carom-%d.png" % size), size, render(size, layers(size), base=(0, 0, 0)))
 
 
 if __name__ == "__main__":

@@ -11,9 +11,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_ui_art import (  # noqa: E402
-    ACCENT, GEM_DARK, GEM_DEEP, GEM_LIGHT, GEM_MID, INK, OFF, OUT, SHADOW, TEAL, WHITE,
-    arc, box, button, circle, diamond, offset, polygon, render, rotated, segment, subtract, union,
-    write_png)
+    ACCENT, GEM_DARK, GEM_DEEP, GEM_LIGHT, GEM_MID, INK, OFF, SHADOW, TEAL, WHITE,
+    arc, box, button, circle, diamond, offset, polygon, rotated, segment, subtract, union,
+    write_sprites)
 
 RED = (255, 84, 84)
 GOLD = (255, 196, 46)
@@ -218,10 +218,7 @@ SPRITES = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, (size, layers) in sorted(SPRITES.items()):
-        write_png(os.path.join(OUT, name + ".png"), size, render(size, layers))
-        print("wrote", os.path.relpath(os.path.join(OUT, name + ".png")))
+    write_sprites(SPRITES)
 
 
 if __name__ == "__main__":

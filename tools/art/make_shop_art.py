@@ -168,11 +168,7 @@ SPRITES = {
 
 
 def main():
-    os.makedirs(ui.OUT, exist_ok=True)
-    for name, (size, layers) in sorted(SPRITES.items()):
-        path = os.path.join(ui.OUT, name + ".png")
-        ui.write_png(path, size, ui.render(size, layers))
-        print("wrote", os.path.relpath(path))
+    ui.write_sprites(SPRITES)
 
 
 if __name__ == "__main__":

@@ -95,10 +95,12 @@ def offset(f, r):
 
 
 # ---- raster ----
-def render(size, layers):
-    """layers: (distance function, rgb, alpha, softness in icon units); later layers on top."""
+def render(size, layers, base=None):
+    """layers: (distance function, rgb, alpha, softness in icon units); later layers on top.
+    base: the colour left in fully transparent pixels (the first layer's unless given)."""
     px = 2.0 / size
-    base = layers[0][1]
+    if base is None:
+        base = layers[0][1]
     rows = []
     for j in range(size):
         y = -1.0 + (j + 0.5) * px
@@ -123,17 +125,33 @@ def render(size, layers):
     return rows
 
 
-def write_png(path, size, rows):
-    raw = b"".join(b"\x00" + r for r in rows)
+def save_png(path, width, height, rows):
+    """Writes an 8-bit RGBA PNG. rows: one bytes-like of width * 4 bytes (straight alpha) per row,
+    top row first; no row filter, deflate level 9, so the same pixels give the same file."""
+    raw = b"".join(b"\x00" + bytes(r) for r in rows)
 
     def chunk(tag, data):
         c = struct.pack(">I", len(data)) + tag + data
         return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
+
+
+def write_png(path, size, rows):
+    """A square sprite of `size` pixels, rows as render() gives them."""
+    save_png(path, size, size, rows)
+
+
+def write_sprites(sprites, out=OUT):
+    """sprites: name -> (size, layers); each is rendered and written as <out>/<name>.png."""
+    os.makedirs(out, exist_ok=True)
+    for name, (size, layers) in sorted(sprites.items()):
+        path = os.path.join(out, name + ".png")
+        write_png(path, size, render(size, layers))
+        print("wrote", os.path.relpath(path))
 
 
 # ---- glyphs (white on the button disc) ----
@@ -251,10 +269,7 @@ SPRITES = {
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, (size, layers) in sorted(SPRITES.items()):
-        write_png(os.path.join(OUT, name + ".png"), size, render(size, layers))
-        print("wrote", os.path.relpath(os.path.join(OUT, name + ".png")))
+    write_sprites(SPRITES)
 
 
 if __name__ == "__main__":
