@@ -60,16 +60,31 @@ class GameWindow {
 public:
     // `save` is the save directory; `args` are more command-line arguments.
     GameWindow(std::filesystem::path save, int width, int height) : _save(std::move(save)), _w(width), _h(height) {}
-    ~GameWindow() { Stop(); }
+    ~GameWindow() {
+        Stop();
+        std::error_code ignored;
+        std::filesystem::remove(ErrorLog(), ignored);
+    }
 
-    // Starts the game and waits for its window and its first frames. False if no window came.
+    // Starts the game and waits for its window and its first frames. False if no window came. A
+    // start that shows no window is tried once more: under a fully loaded `make test` a start has
+    // been seen to stall (the reason is printed from the game's standard error).
     bool Start(const std::vector<std::string>& args = {}) {
+        if (StartOnce(args)) return true;
+        Stop();
+        fprintf(stderr, "starting the game once more\n");
+        return StartOnce(args);
+    }
+
+private:
+    bool StartOnce(const std::vector<std::string>& args) {
         std::vector<std::string> argv{CAROM_BINARY_PATH, "--save-dir", _save.string(), "--width", std::to_string(_w),
                                       "--height", std::to_string(_h), "--frames", "36000"};
         argv.insert(argv.end(), args.begin(), args.end());
+        const std::string errorLog = ErrorLog();
         _pid = fork();
         if (_pid == 0) {
-            if (!freopen("/dev/null", "w", stderr)) _exit(126);
+            if (!freopen(errorLog.c_str(), "w", stderr)) _exit(126);
             std::vector<char*> c;
             for (auto& a : argv) c.push_back(a.data());
             c.push_back(nullptr);
@@ -77,16 +92,36 @@ public:
             _exit(127);
         }
         if (_pid <= 0) return false;
+        int status = 0;
+        bool exited = false;
         bool found = WaitFor(
             [&] {
+                if (waitpid(_pid, &status, WNOHANG) == _pid) return exited = true;
                 _window = Shell("xdotool search --pid " + std::to_string(_pid) + " --name '^Carom$' 2>/dev/null | head -1");
                 while (!_window.empty() && (_window.back() == '\n' || _window.back() == ' ')) _window.pop_back();
                 return !_window.empty();
             },
             60.0);  // generous: `make test` runs every GUI test at once beside the heavy ones
+        if (exited) {
+            // The game ended before showing a window: say how, with what it wrote.
+            fprintf(stderr, "the game exited (status %d) before its window appeared; its errors:\n%s\n", status,
+                    Shell("tail -n 20 '" + ErrorLog() + "'").c_str());
+            _pid = -1;
+            return false;
+        }
+        if (!found) {
+            fprintf(stderr, "no game window after 60 s; the game's errors so far:\n%s\n",
+                    Shell("tail -n 20 '" + ErrorLog() + "'").c_str());
+            return false;
+        }
         Sleep(1.5);  // the first frames: start-up, the level, the screens
         return found;
     }
+
+public:
+    // Where the game's standard error goes: beside its save directory, so a failed start can say
+    // what the game reported.
+    std::string ErrorLog() const { return _save.string() + "-stderr.txt"; }
     // Quits the way a window close does (SDL turns SIGTERM into a quit event).
     void Stop() {
         if (_pid <= 0) return;
