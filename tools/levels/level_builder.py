@@ -31,8 +31,11 @@ def node(name, prefab=None, pos=(0, 0, 0), rot=None, scale=None, **extra):
 
 
 class Level:
-    def __init__(self, group, sub, title):
+    # `needs` names the prop kinds the level is about (prefab names: "Bomb", "TransGate", ...):
+    # the level must be unsolvable without them, which `carom level stats` proves.
+    def __init__(self, group, sub, title, needs=()):
         self.group, self.sub, self.title = group, sub, title
+        self.needs = list(needs)
         self.children = []
         self.paths = []
         self.count = {}
@@ -108,9 +111,13 @@ class Level:
             node("FenceNear", "Prefabs/Props/NormalWall", (0, SURFACE, -12.5), scale=(13, WALL_H, 1)),
         ]
         name = f"Level_{self.group}_{self.sub}"
-        return {"format": 1, "title": self.title, "root": {
+        doc = {"format": 1, "title": self.title}
+        if self.needs:
+            doc["needs"] = self.needs
+        doc["root"] = {
             "name": name,
             "components": [{"type": "LevelDataMono", "ID": [self.group, self.sub], "DiamondPath": self.paths}],
-            "children": base + self.children}}
+            "children": base + self.children}
+        return doc
 
 
