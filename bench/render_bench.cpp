@@ -221,6 +221,59 @@ void WindowedFrames(benchmark::State& state, bool empty, bool withShadow = true)
     state.SetLabel(empty ? "clear and swap" : ls.source + (withShadow ? "" : ", no shadow pass"));
 }
 
+// Frames of a level while the ball rolls (the shadow must be redrawn every frame), with the shadow
+// texture `state.range(0)` texels a side, against the same frames of a still level (the kept
+// shadow is reused) — the look/CPU trade-off behind the shipped texture size.
+void ShadowFrames(benchmark::State& state, bool moving) {
+    LevelScene& ls = Shared();
+    Window& w = SharedWindow();
+    if (!w.runner) {
+        state.SkipWithError(("no window (is a display set? run under Xvfb): " + w.error).c_str());
+        return;
+    }
+    ls.scene.MakeActive();
+    w.runner->GetRenderer().MakeCurrent();
+    ls.SetEmpty(false);
+    const int size = static_cast<int>(state.range(0));
+    if (ls.shadow->textureSize != size) {
+        // A new size takes a new texture: the component makes it on its next frame.
+        ls.scene.Destroy(ls.shadow);
+        ls.scene.EndFrame();
+        ls.shadow = ls.scene.FindObjectOfType<Camera>()->GetGameObject()->AddComponent<SimpleShadowMap>();
+        ls.shadow->baseParent = ls.scene.FindObjectOfType<Camera>()->GetTransform()->Find("Shadow Base")->GetGameObject();
+        ls.shadow->orthographicSize = 10;
+        ls.shadow->farClipPlane = 30;
+        ls.shadow->textureSize = size;
+    }
+    // Until the level's pieces have settled (the shadow stops being redrawn), at most 10 s.
+    for (int i = 0, still = 0; i < 600 && still < 30; ++i) {
+        const int64_t r = ls.shadow->Renders();
+        w.runner->StepFrame();
+        still = ls.shadow->Renders() == r ? still + 1 : 0;
+    }
+    const int64_t before = ls.shadow->Renders();
+    int64_t frames = 0;
+    Vector3 start = ls.ball->GetTransform()->Position();
+    for (auto _ : state) {
+        if (moving) ls.ball->GetTransform()->SetPosition(start + Vector3{0, 0, 0.05f * static_cast<float>(frames % 200 + 1)});
+        w.runner->StepFrame();
+        ++frames;
+    }
+    ls.ball->GetTransform()->SetPosition(start);
+    const int64_t renders = ls.shadow->Renders() - before;
+    // The pair is only fair if the moving side really redraws every frame and the still one never.
+    if (renders != (moving ? frames : 0))
+        state.SkipWithError(("shadow renders do not match the case (" + std::to_string(renders) + " renders in " +
+                             std::to_string(frames) + " frames): the pair compares different work")
+                                .c_str());
+    state.counters["shadowRenders"] = static_cast<double>(renders);
+    state.SetLabel(std::string(moving ? "ball rolling" : "still") + ", shadow " + std::to_string(size) + "^2");
+}
+void BM_WindowedShadowMoving(benchmark::State& state) { ShadowFrames(state, true); }
+void BM_WindowedShadowStill(benchmark::State& state) { ShadowFrames(state, false); }
+BENCHMARK(BM_WindowedShadowMoving)->Arg(512)->Arg(1024)->Arg(2048)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowedShadowStill)->Arg(1024)->Arg(2048)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->Teardown(ReleaseShared);
+
 // Process CPU time counts the software rasteriser's threads too (Mesa llvmpipe under Xvfb).
 void BM_WindowedEmptyFrame(benchmark::State& state) { WindowedFrames(state, true); }
 void BM_WindowedLevelFrame(benchmark::State& state) { WindowedFrames(state, false); }

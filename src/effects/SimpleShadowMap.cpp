@@ -1,6 +1,10 @@
 #include "effects/SimpleShadowMap.h"
 
+#include <bit>
+#include <cstring>
+
 #include "foundation/Const.h"
+#include "platform/render/BaseRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
@@ -33,6 +37,14 @@ void SimpleShadowMap::Deserialize(engine::FieldReader& r) {
     r.Field("nearClipPlane", nearClipPlane);
     r.Field("farClipPlane", farClipPlane);
     r.Field("intensity", intensity);
+    if (r.Has("textureSize")) {
+        int size = textureSize;
+        r.Field("textureSize", size);
+        if (size < 128 || size > 4096 || !std::has_single_bit(static_cast<unsigned>(size)))
+            r.Report("textureSize", "must be a power of two from 128 to 4096");
+        else
+            textureSize = size;
+    }
     r.ObjectRef("baseParent", baseParent);
 }
 
@@ -70,7 +82,7 @@ void SimpleShadowMap::CreateTexture() {
     engine::Camera* cam = _lightCamera.Get();
     if (!cam || cam->TargetTexture()) return;
     // No depth buffer: the caster shader writes depth as colour, and one channel is all it needs.
-    rt = std::make_shared<engine::RenderTexture>(TextureSize, TextureSize, false, engine::ERenderTextureFormat::R8);
+    rt = std::make_shared<engine::RenderTexture>(textureSize, textureSize, false, engine::ERenderTextureFormat::R8);
     rt->SetName("ShadowMap");
     engine::Shader::SetGlobalTexture("_ShadowTexture", rt);
     cam->SetTargetTexture(rt);
@@ -91,8 +103,44 @@ void SimpleShadowMap::LateUpdate() {
     cam->SetNearClipPlane(nearClipPlane);
     cam->SetFarClipPlane(farClipPlane);
     if (!engine::Camera::Main()) return;
-    cam->RenderWithShader(shadowCasterMat);
+    uint64_t signature = Signature(*cam);
+    if (signature != _drawn) {
+        cam->RenderWithShader(shadowCasterMat);
+        _drawn = signature;
+        ++_renders;
+    }
     engine::Shader::SetGlobalMatrix("_WorldToShadow", cam->GPUProjectionMatrix() * cam->WorldToCameraMatrix());
+}
+
+uint64_t SimpleShadowMap::Signature(const engine::Camera& cam) const {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the raw bits; never 0 in practice
+    auto mixBits = [&h](uint64_t v) {
+        for (int i = 0; i < 8; ++i) h = (h ^ ((v >> (8 * i)) & 0xFFu)) * 1099511628211ull;
+    };
+    auto mixFloat = [&](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        mixBits(bits);
+    };
+    auto mixPlacement = [&](const engine::Transform& t) {
+        engine::Vector3 p = t.Position(), s = t.LossyScale();
+        engine::Quaternion q = t.Rotation();
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) mixFloat(f);
+    };
+    mixPlacement(*cam.GetTransform());
+    for (float f : {cam.OrthographicSize(), cam.NearClipPlane(), cam.FarClipPlane()}) mixFloat(f);
+    mixBits(static_cast<uint64_t>(textureSize));
+    const uint32_t mask = cam.CullingMask();
+    for (engine::BaseRenderer* r : GetGameObject()->GetScene()->ComponentsOfType<engine::BaseRenderer>()) {
+        if (!r->Enabled() || !r->CastShadows()) continue;
+        const engine::SceneObject* o = r->GetGameObject();
+        int layer = o->Layer();
+        if (layer < 0 || layer >= 32 || ((mask >> layer) & 1u) == 0) continue;
+        engine::ObjectId id = r->Id();
+        mixBits((static_cast<uint64_t>(id.generation) << 32) | id.index);
+        mixPlacement(*o->GetTransform());
+    }
+    return h == 0 ? 1 : h;
 }
 
 void SimpleShadowMap::OnDestroy() {

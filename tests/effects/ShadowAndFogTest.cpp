@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ protected:
     SceneObject* base = nullptr;
 };
 
-TEST_F(ShadowAndFogTest, ShadowCameraWaitsForAMainCameraThenRendersTheCastersEveryFrame) {
+TEST_F(ShadowAndFogTest, ShadowCameraWaitsForAMainCameraThenRendersTheCastersWhenTheyChange) {
     Shader::EnableKeyword("_ReceiveShadow");
     SimpleShadowMap* shadow = AddShadowMap();
     EXPECT_FALSE(Shader::IsKeywordEnabled("_ReceiveShadow")) << "off from creation";
@@ -117,18 +118,49 @@ TEST_F(ShadowAndFogTest, ShadowCameraWaitsForAMainCameraThenRendersTheCastersEve
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(m->At(r, c), expected.At(r, c)) << r << "," << c;
 
-    // Each frame: the shadow view with the three casters (not the decoration) in one batch per
-    // mesh, then the main view with all four objects.
+    // The first frame: the shadow view with the three casters (not the decoration) in one batch
+    // per mesh, then the main view with all four objects.
     const RenderStats& stats = renderer->LastFrameStats();
     EXPECT_EQ(stats.cameras, 2);
     EXPECT_EQ(stats.drawCalls, 3 + 4);
     EXPECT_EQ(stats.instances, 3 + 4);
-    const int64_t views = null->Views();
-    Frame();
-    EXPECT_EQ(null->Views(), views + 2);
+    EXPECT_EQ(shadow->Renders(), 1);
 
-    shadow->orthographicSize = 5;
-    Frame();
+    // Then the shadow is drawn again only on frames where something it shows changed; the
+    // matrix is published every frame all the same.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool redraws;
+    };
+    SceneObject* caster = nullptr;
+    SceneObject* decoration = nullptr;
+    for (auto& root : scene.Roots()) {
+        if (root->Name() == "Ball") caster = root.get();
+        if (root->Name() == "Decor") decoration = root.get();
+    }
+    ASSERT_NE(caster, nullptr);
+    ASSERT_NE(decoration, nullptr);
+    const Case cases[] = {
+        {"nothing changed", [] {}, false},
+        {"a caster moved", [&] { caster->GetTransform()->Translate({0.01f, 0, 0}); }, true},
+        {"a caster turned", [&] { caster->GetTransform()->SetEulerAngles({0, 30, 0}); }, true},
+        {"a caster scaled", [&] { caster->GetTransform()->SetLocalScale({0.5f, 0.5f, 0.5f}); }, true},
+        {"a caster went away", [&] { caster->SetActive(false); }, true},
+        {"a caster came back", [&] { caster->SetActive(true); }, true},
+        {"an object of another layer moved", [&] { decoration->GetTransform()->Translate({1, 0, 0}); }, false},
+        {"the shadow camera moved", [&] { base->GetTransform()->Translate({0, 0.1f, 0}); }, true},
+        {"its view changed", [&] { shadow->orthographicSize = 5; }, true},
+    };
+    for (const auto& c : cases) {
+        const int64_t renders = shadow->Renders();
+        const int64_t views = null->Views();
+        c.change();
+        Frame();
+        EXPECT_EQ(shadow->Renders(), renders + (c.redraws ? 1 : 0)) << c.what;
+        EXPECT_EQ(null->Views(), views + (c.redraws ? 2 : 1)) << c.what;
+        EXPECT_TRUE(Shader::Globals().GetMatrix("_WorldToShadow")) << c.what;
+    }
     EXPECT_FLOAT_EQ(cam->OrthographicSize(), 5.0f) << "fields apply every frame";
 }
 

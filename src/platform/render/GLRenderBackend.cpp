@@ -217,11 +217,15 @@ GLRenderBackend::GpuTexture* GLRenderBackend::RenderTarget(const std::shared_ptr
     glGenFramebuffers(1, &g.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
-    // Depth is needed to draw solid objects correctly even when the texture is only sampled.
-    glGenRenderbuffers(1, &g.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t->Width(), t->Height());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+    // A depth buffer only where one was asked for: solid objects need it to be drawn correctly, but
+    // a depth-as-colour target (the shadow caster's) keeps the nearest depth by blending instead
+    // (see ApplyState), and a 2048 x 2048 depth buffer would cost 16 MB for nothing.
+    if (rt->HasDepth()) {
+        glGenRenderbuffers(1, &g.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t->Width(), t->Height());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Errorf("render texture {}x{}: framebuffer incomplete", t->Width(), t->Height());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -333,7 +337,14 @@ GLRenderBackend::Program& GLRenderBackend::ProgramFor(const Material& m) {
 }
 
 void GLRenderBackend::ApplyState(const Material& m) {
-    if (m.IsTransparent()) {
+    glBlendEquation(GL_FUNC_ADD);
+    if (m.GetShader() == EShaderKind::ShadowCaster) {
+        // The caster writes its depth as colour: keeping the minimum is exactly what a depth test
+        // would keep, in any draw order, with or without a depth buffer.
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_MIN);
+        glDepthMask(GL_TRUE);
+    } else if (m.IsTransparent()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -439,6 +450,7 @@ void GLRenderBackend::Draw(const CameraView& view, const DrawBatch& batch, const
 }
 
 void GLRenderBackend::EndView(const CameraView& view) {
+    glBlendEquation(GL_FUNC_ADD);  // what every other pass (and the UI) expects
     if (!_viewOffscreen) return;
     _viewOffscreen = false;
     glDisable(GL_DEPTH_TEST);

@@ -74,7 +74,8 @@ bool UIFontCache::Rebuild() {
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec)) {
             ImFontConfig cfg;
-            cfg.OversampleH = 2;
+            // Horizontal oversampling sharpens small text only; above that it doubles the atlas.
+            cfg.OversampleH = px <= 24 ? 2 : 1;
             cfg.OversampleV = 1;
             if (ImFont* f = atlas->AddFontFromFileTTF(path.c_str(), static_cast<float>(px), &cfg, kGlyphRanges)) return f;
         }
