@@ -1,12 +1,12 @@
 #include "effects/SimpleShadowMap.h"
 
 #include <bit>
-#include <cstring>
 
 #include "foundation/Const.h"
 #include "platform/render/BaseRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/PictureDigest.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -113,23 +113,9 @@ void SimpleShadowMap::LateUpdate() {
 }
 
 uint64_t SimpleShadowMap::Signature(const engine::Camera& cam) const {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a over the raw bits; never 0 in practice
-    auto mixBits = [&h](uint64_t v) {
-        for (int i = 0; i < 8; ++i) h = (h ^ ((v >> (8 * i)) & 0xFFu)) * 1099511628211ull;
-    };
-    auto mixFloat = [&](float f) {
-        uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        mixBits(bits);
-    };
-    auto mixPlacement = [&](const engine::Transform& t) {
-        engine::Vector3 p = t.Position(), s = t.LossyScale();
-        engine::Quaternion q = t.Rotation();
-        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) mixFloat(f);
-    };
-    mixPlacement(*cam.GetTransform());
-    for (float f : {cam.OrthographicSize(), cam.NearClipPlane(), cam.FarClipPlane()}) mixFloat(f);
-    mixBits(static_cast<uint64_t>(textureSize));
+    engine::PictureDigest d;
+    d.Mix(*cam.GetTransform()).Mix(cam.OrthographicSize()).Mix(cam.NearClipPlane()).Mix(cam.FarClipPlane());
+    d.Mix(textureSize);
     const uint32_t mask = cam.CullingMask();
     for (engine::BaseRenderer* r : GetGameObject()->GetScene()->ComponentsOfType<engine::BaseRenderer>()) {
         if (!r->Enabled() || !r->CastShadows()) continue;
@@ -137,10 +123,9 @@ uint64_t SimpleShadowMap::Signature(const engine::Camera& cam) const {
         int layer = o->Layer();
         if (layer < 0 || layer >= 32 || ((mask >> layer) & 1u) == 0) continue;
         engine::ObjectId id = r->Id();
-        mixBits((static_cast<uint64_t>(id.generation) << 32) | id.index);
-        mixPlacement(*o->GetTransform());
+        d.Mix((static_cast<uint64_t>(id.generation) << 32) | id.index).Mix(*o->GetTransform());
     }
-    return h == 0 ? 1 : h;
+    return d.Value() == 0 ? 1 : d.Value();
 }
 
 void SimpleShadowMap::OnDestroy() {

@@ -77,6 +77,13 @@ TEST(EffectsGui, BallCastsADarkBlobOnThePlaneAndTheBackgroundIsFogged) {
     fog->SetEnabled(false);
     fog->SetEnabled(true);  // installs the pass now that the material is set
 
+    // The ball creeps forward, as in play, so every frame draws both views (a still table would
+    // be shown from the kept picture).
+    struct Creep : engine::Component {
+        void Update() override { GetTransform()->Translate({0, 0, 0.001f}); }
+    };
+    camObj->GetScene()->Find("Ball")->AddComponent<Creep>();
+
     AppOptions o;
     o.width = 320;
     o.height = 480;

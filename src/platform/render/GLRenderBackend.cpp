@@ -128,6 +128,7 @@ GLRenderBackend::~GLRenderBackend() {
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     }
     for (auto& o : _post) FreeOffscreen(o);
+    FreeOffscreen(_kept);
     for (auto& p : _programs)
         if (p.id) glDeleteProgram(p.id);
     glDeleteBuffers(1, &_instanceVbo);
@@ -462,7 +463,10 @@ void GLRenderBackend::EndView(const CameraView& view) {
     for (size_t i = 0; i < view.postPasses.size(); ++i) {
         bool last = i + 1 == view.postPasses.size();
         Offscreen* dst = nullptr;
-        if (last) {
+        if (last && view.keep) {
+            EnsureOffscreen(_kept, view.width, view.height, false);
+            glBindFramebuffer(GL_FRAMEBUFFER, _kept.fbo);
+        } else if (last) {
             BindTarget(view);
         } else {
             // Intermediate images alternate between two colour-only buffers; the scene's colour and
@@ -481,8 +485,25 @@ void GLRenderBackend::EndView(const CameraView& view) {
         glBindVertexArray(0);
         if (dst) source = dst->color;
     }
+    if (view.keep) {
+        _keptValid = true;
+        CopyKeptToWindow();
+    }
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+}
+
+void GLRenderBackend::CopyKeptToWindow() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _kept.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _kept.width, _kept.height, 0, 0, _kept.width, _kept.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GLRenderBackend::PresentKept(const CameraView& view) {
+    if (!_keptValid || !CanKeep(view) || _kept.width != view.width || _kept.height != view.height) return false;
+    CopyKeptToWindow();
+    return true;
 }
 
 void GLRenderBackend::EndFrame() {

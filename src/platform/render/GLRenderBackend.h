@@ -29,6 +29,10 @@ public:
     void EndView(const CameraView& view) override;
     void EndFrame() override;
     bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    // Views with post passes on the window are drawn offscreen anyway: their final image is
+    // written to a kept buffer and copied to the window.
+    bool CanKeep(const CameraView& view) const override { return !view.target && !view.postPasses.empty(); }
+    bool PresentKept(const CameraView& view) override;
     void* NativeTexture(const std::shared_ptr<Texture>& texture) override;
 
 private:
@@ -74,6 +78,7 @@ private:
                        const std::map<std::string, unsigned, std::less<>>& textureOverrides);
     void ApplyState(const Material& m);
     void BindTarget(const CameraView& view);
+    void CopyKeptToWindow();
     void CollectGarbage();
 
     std::array<Program, ProgramCount> _programs;
@@ -83,6 +88,8 @@ private:
     unsigned _emptyVao = 0;
     unsigned _white = 0;
     std::array<Offscreen, 3> _post;
+    Offscreen _kept;  // the last kept view's finished image (colour only)
+    bool _keptValid = false;
     bool _viewOffscreen = false;
     int _screenWidth = 1;
     int _screenHeight = 1;

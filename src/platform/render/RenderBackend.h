@@ -28,6 +28,18 @@ public:
     // The window's current image, rows top to bottom, RGBA8. False when there is none.
     virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
     virtual bool IsNull() const { return false; }
+    // Kept pictures. CanKeep: whether the backend can keep the finished image of this view (one
+    // at a time). A view drawn with `keep` set is kept; PresentKept puts the kept image on the
+    // view's target again (in place of BeginView ... EndView) and returns true, or returns false
+    // when it has no kept image of that size, and then the view must be drawn.
+    virtual bool CanKeep(const CameraView& view) const {
+        (void)view;
+        return false;
+    }
+    virtual bool PresentKept(const CameraView& view) {
+        (void)view;
+        return false;
+    }
     // The API's own handle of a texture (for the GL backend the texture name, as ImGui's GL
     // backend takes it), uploading or creating it when needed; a render texture answers with its
     // colour attachment. Null when the backend has no such handle (the null backend).

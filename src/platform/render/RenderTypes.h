@@ -20,6 +20,7 @@ struct RenderStats {
     int instances = 0;  // objects drawn (a batch of n instances is one draw call)
     int cameras = 0;    // camera renders, including replacement renders
     int postPasses = 0;
+    int keptViews = 0;  // camera renders answered with the kept image of an unchanged picture
 };
 
 // One object to draw, as collected from a renderer component for one camera.
@@ -67,6 +68,9 @@ struct CameraView {
     int height = 0;
     std::vector<std::shared_ptr<Material>> postPasses;
     LightState light;
+    // Set by the renderer on a full-screen view whose finished image the backend should keep, so
+    // that a later frame with the same picture can show it again (RenderBackend::PresentKept).
+    bool keep = false;
 };
 
 }  // namespace engine

@@ -11,6 +11,9 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/PictureDigest.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
 
@@ -63,6 +66,7 @@ void Renderer::Render(Scene& scene) {
     _last = _current;
     _current = {};
     _frameStarted = false;
+    _keepTriedThisFrame = false;
 }
 
 void Renderer::RenderCamera(Camera& camera, const Material* replacement) {
@@ -106,6 +110,19 @@ void Renderer::RenderCamera(Camera& camera, const Material* replacement) {
     }
 
     auto batches = BuildBatches(items, replacement);
+    if (!replacement && !_keepTriedThisFrame && _backend->CanKeep(view)) {
+        _keepTriedThisFrame = true;
+        PictureDigest d;
+        d.Mix((static_cast<uint64_t>(camera.Id().generation) << 32) | camera.Id().index).Mix(view).Mix(batches).Mix(Shader::Globals()).Mix(Texture::ContentEpoch());
+        uint64_t digest = d.Value() == 0 ? 1 : d.Value();
+        if (digest == _keptDigest && _backend->PresentKept(view)) {
+            ++_current.keptViews;
+            ++_current.cameras;
+            return;
+        }
+        view.keep = true;
+        _keptDigest = digest;
+    }
     _backend->BeginView(view);
     for (const auto& b : batches) {
         _backend->Draw(view, b, replacement);
@@ -114,6 +131,7 @@ void Renderer::RenderCamera(Camera& camera, const Material* replacement) {
         _current.triangles += static_cast<int>(b.mesh->TriangleCount() * b.models.size());
     }
     _backend->EndView(view);
+    if (view.target) Texture::MarkContentChanged();
     _current.drawCalls += static_cast<int>(view.postPasses.size());
     _current.triangles += static_cast<int>(view.postPasses.size());
     _current.postPasses += static_cast<int>(view.postPasses.size());

@@ -25,6 +25,14 @@ class Texture;
 //
 // Statistics count every camera render of a frame, including renders asked for during the
 // frame's updates (Camera::Render); LastFrameStats() is the frame completed by the last Render.
+//
+// Kept pictures: the first camera of a frame whose view the backend can keep (RenderBackend::
+// CanKeep: the GL backend keeps a window view with post passes) is drawn with `keep` set, and on
+// a later frame whose picture is the same — same view, same batches (meshes and materials by
+// identity and version, every instance's matrix and tint), same global shader values, no
+// texture content changed anywhere (Texture::ContentEpoch) — the backend shows the kept image
+// instead of drawing it again (counted in RenderStats::keptViews). Collection and batching still
+// run: they are what tells whether the picture changed. An idle menu thus draws only its UI.
 class Renderer {
 public:
     explicit Renderer(std::unique_ptr<RenderBackend> backend);
@@ -74,6 +82,8 @@ public:
 
 private:
     void EnsureFrameStarted();
+    uint64_t _keptDigest = 0;     // digest of the kept picture; 0: none
+    bool _keepTriedThisFrame = false;
     std::unique_ptr<RenderBackend> _backend;
     std::vector<Delegate<void()>> _overlays;
     RenderStats _current;

@@ -43,6 +43,11 @@ public:
     }
     bool IsKeywordEnabled(std::string_view k) const { return _keywords.contains(k); }
     const std::set<std::string, std::less<>>& Keywords() const { return _keywords; }
+    const std::map<std::string, float, std::less<>>& Floats() const { return _floats; }
+    const std::map<std::string, Color, std::less<>>& Colors() const { return _colors; }
+    const std::map<std::string, Vector4, std::less<>>& Vectors() const { return _vectors; }
+    const std::map<std::string, Matrix4x4, std::less<>>& Matrices() const { return _matrices; }
+    const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Textures() const { return _textures; }
 
     void Clear() { *this = ShaderValues(); }
 

@@ -30,7 +30,15 @@ void Texture::SetPixels(std::vector<uint8_t> rgba) {
     }
     _pixels = std::move(rgba);
     ++_version;
+    MarkContentChanged();
 }
+
+namespace {
+uint64_t g_contentEpoch = 1;
+}
+
+uint64_t Texture::ContentEpoch() { return g_contentEpoch; }
+void Texture::MarkContentChanged() { ++g_contentEpoch; }
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
@@ -41,6 +49,7 @@ void Texture::SetPixel(int x, int y, Color c) {
     _pixels[i + 2] = ToByte(c.b);
     _pixels[i + 3] = ToByte(c.a);
     ++_version;
+    MarkContentChanged();
 }
 
 Color Texture::GetPixel(int x, int y) const {

@@ -28,12 +28,25 @@ public:
     Color GetPixel(int x, int y) const;
 
     ETextureWrap Wrap() const { return _wrap; }
-    void SetWrap(ETextureWrap w) { _wrap = w; ++_version; }
+    void SetWrap(ETextureWrap w) {
+        _wrap = w;
+        ++_version;
+        MarkContentChanged();
+    }
     ETextureFilter Filter() const { return _filter; }
-    void SetFilter(ETextureFilter f) { _filter = f; ++_version; }
+    void SetFilter(ETextureFilter f) {
+        _filter = f;
+        ++_version;
+        MarkContentChanged();
+    }
 
     uint64_t Id() const { return _id; }
     uint64_t Version() const { return _version; }
+    // Changes whenever any texture's content may have changed: new pixels or settings of any
+    // texture, or a camera rendering into any render texture (MarkRendered). A picture built from
+    // textures is unchanged while this stays the same.
+    static uint64_t ContentEpoch();
+    static void MarkContentChanged();
     const std::string& Name() const { return _name; }
     void SetName(std::string n) { _name = std::move(n); }
     virtual bool IsRenderTexture() const { return false; }

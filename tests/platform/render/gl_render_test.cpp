@@ -247,6 +247,41 @@ TEST_F(GLRenderTest, DemoOfEveryRendererWithShadowAndFog) {
                                << open.x << "," << open.y;
 }
 
+// A still picture with a post pass is drawn once and then shown from the kept image: the window
+// looks the same as when it was drawn, and a change is drawn at once.
+TEST_F(GLRenderTest, AStillPictureIsShownFromTheKeptImage) {
+    auto fog = std::make_shared<Material>(EShaderKind::Fog);
+    fog->SetColor("_Color", {0.85f, 0.9f, 1.0f, 1.0f});
+    fog->SetFloat("_ChangeDis", 7.0f);
+    camera->AddPostPass(fog);
+    Image drawn = RunAndCapture("kept_first.png", 1);
+    EXPECT_EQ(stats.keptViews, 0);
+    Image kept = RunAndCapture("kept_still.png", 6);
+    EXPECT_EQ(stats.keptViews, 1) << "the last of six still frames shows the kept image";
+    ASSERT_EQ(drawn.width, kept.width);
+    ASSERT_EQ(drawn.height, kept.height);
+    int differing = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x)
+            if (drawn.At(x, y) != kept.At(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+
+    struct Recolour : Component {
+        int frames = 0;
+        MeshRenderer* target = nullptr;
+        void Update() override {
+            if (++frames == 5) target->Material()->SetColor({0, 1, 0, 1});
+        }
+    };
+    auto* recolour = scene.CreateObject("Recolour")->AddComponent<Recolour>();
+    recolour->target = sphere;
+    Image changed = RunAndCapture("kept_changed.png", 6);
+    EXPECT_EQ(stats.keptViews, 1) << "redrawn on frame five, kept again on six";
+    Vector3 c = camera->WorldToScreenPoint(sphere->GetTransform()->Position());
+    auto px = changed.At(static_cast<int>(c.x), 480 - 1 - static_cast<int>(c.y));
+    EXPECT_GT(px[1], px[0] + 40) << "the sphere turned green";
+}
+
 }  // namespace
 
 // A second camera renders a stage of its own layer into a render texture, and the 2D overlay shows

@@ -1,10 +1,15 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/app/HeadlessRunner.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Prefab.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -218,3 +223,113 @@ TEST(CameraStage, OwnTargetTextureAndLightFromThePrefab) {
     ASSERT_EQ(issues.size(), 1u);
     EXPECT_EQ(issues[0].field, "Camera.targetTexture");
 }
+
+namespace {
+
+// A backend that keeps the image of window views with post passes, as the GL backend does, and
+// counts what it draws and what it shows again.
+class KeepingBackend : public NullRenderBackend {
+public:
+    bool CanKeep(const CameraView& v) const override { return !v.target && !v.postPasses.empty(); }
+    bool PresentKept(const CameraView&) override {
+        if (!kept || lost) return false;
+        ++presented;
+        return true;
+    }
+    void EndView(const CameraView& v) override {
+        NullRenderBackend::EndView(v);
+        if (v.keep) kept = true;
+    }
+    bool kept = false;
+    bool lost = false;
+    int presented = 0;
+};
+
+// A window camera with a fog pass over a box; frames through the renderer alone.
+class KeptPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Shader::ResetGlobals();
+        auto b = std::make_unique<KeepingBackend>();
+        backend = b.get();
+        renderer = std::make_unique<Renderer>(std::move(b));
+        renderer->MakeCurrent();
+        scene.MakeActive();
+        SceneObject* c = scene.CreateObject("Main Camera");
+        c->GetTransform()->SetPosition({0, 0, -10});
+        camera = c->AddComponent<Camera>();
+        fog = std::make_shared<Material>(EShaderKind::Fog);
+        camera->AddPostPass(fog);
+        material = std::make_shared<Material>(EShaderKind::Lit);
+        box = scene.CreateObject("Box");
+        auto* r = box->AddComponent<MeshRenderer>();
+        r->SetMesh(Mesh::Builtin("box"));
+        r->SetSharedMaterial(material);
+    }
+    void TearDown() override { Shader::ResetGlobals(); }
+    // True when the frame was drawn, false when the kept picture was shown.
+    bool Frame() {
+        const int64_t views = backend->Views();
+        scene.Step(1.0 / 60.0);
+        renderer->Render(scene);
+        scene.EndFrame();
+        const bool drawn = backend->Views() > views;
+        EXPECT_EQ(renderer->LastFrameStats().keptViews, drawn ? 0 : 1);
+        return drawn;
+    }
+    Scene scene;
+    KeepingBackend* backend = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    Camera* camera = nullptr;
+    std::shared_ptr<Material> fog, material;
+    SceneObject* box = nullptr;
+};
+
+// Whatever changes the picture draws it again; nothing else does.
+TEST_F(KeptPictureTest, AnUnchangedPictureIsShownAgainAndAnyChangeDrawsIt) {
+    ASSERT_TRUE(Frame()) << "the first frame is drawn";
+    auto texture = std::make_shared<Texture>(2, 2);
+    auto target = std::make_shared<RenderTexture>(8, 8);
+    SceneObject* side = scene.CreateObject("Side camera");
+    Camera* sideCam = side->AddComponent<Camera>();
+    sideCam->SetEnabled(false);
+    sideCam->SetTargetTexture(target);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, false},
+        {"nothing changed, again", [] {}, false},
+        {"an object moved", [&] { box->GetTransform()->Translate({0.001f, 0, 0}); }, true},
+        {"an object turned", [&] { box->GetTransform()->SetEulerAngles({0, 10, 0}); }, true},
+        {"its material's colour", [&] { material->SetColor({1, 0, 0, 1}); }, true},
+        {"a post pass's value", [&] { fog->SetFloat("_ChangeDis", 3.0f); }, true},
+        {"a global shader value", [&] { Shader::SetGlobalFloat("_ShadowIntensity", 0.5f); }, true},
+        {"the same global value set again", [&] { Shader::SetGlobalFloat("_ShadowIntensity", 0.5f); }, false},
+        {"a global keyword", [&] { Shader::EnableKeyword("_ReceiveShadow"); }, true},
+        {"some texture's pixels", [&] { texture->SetPixel(0, 0, Color::White()); }, true},
+        {"a camera rendered into a texture", [&] { sideCam->Render(); }, true},
+        {"the camera's background", [&] { camera->SetBackgroundColor({0, 1, 0, 1}); }, true},
+        {"a new object", [&] { scene.CreateObject("Another")->AddComponent<MeshRenderer>()->SetMesh(Mesh::Builtin("sphere")); }, true},
+        {"an object hidden", [&] { box->SetActive(false); }, true},
+        {"the camera moved", [&] { camera->GetTransform()->Translate({0, 0.01f, 0}); }, true},
+        {"the window's size", [&] { renderer->SetScreenSize(200, 100); }, true},
+        {"the backend lost its image", [&] { backend->lost = true; }, true},
+        {"still nothing changed", [&] { backend->lost = false; }, false},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(Frame(), c.drawn) << c.what;
+    }
+}
+
+// Only views the backend can keep are kept; other cameras are drawn every frame.
+TEST_F(KeptPictureTest, ViewsTheBackendCannotKeepAreAlwaysDrawn) {
+    camera->RemovePostPass(fog);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Frame()) << i;
+    EXPECT_EQ(backend->presented, 0);
+}
+
+}  // namespace
