@@ -12,7 +12,7 @@ CMAKE_FLAGS += -DCAROM_SANITIZE=$(SANITIZE)
 BUILD_DIR := build-san
 endif
 
-.PHONY: all deps configure build play test bench install fuzz format clean
+.PHONY: all deps configure build play test bench bench-desktop install fuzz format clean
 
 all: build
 
@@ -37,6 +37,11 @@ test: build
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target carom_bench
 	./$(BUILD_DIR)/carom_bench
+
+# Windowed figures against Debian's neverputt and neverball (installed separately), on a private
+# Xvfb: time to first window, private memory in the menu, CPU idling in the menu and in play.
+bench-desktop: build
+	bash bench/desktop_peers.sh ./$(BUILD_DIR)/carom
 
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
