@@ -4,6 +4,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/PictureDigest.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
@@ -42,10 +43,16 @@ void DrawForce::EnsureMesh() {
 
 void DrawForce::Clear() {
     if (mesh) mesh->Clear();
+    _built = 0;
 }
 
 void DrawForce::SetPosition1(Vector3 start, Vector3 end, float startRadius, float endRadius) {
     EnsureMesh();
+    engine::PictureDigest inputs;
+    inputs.Mix(start).Mix(end).Mix(startRadius).Mix(endRadius).Mix(*GetTransform());
+    const uint64_t built = inputs.Value() == 0 ? 1 : inputs.Value();
+    if (built == _built && mesh && !point1.empty()) return;
+    _built = built;
     const float length = (end - start).Magnitude();
     const Vector3 d = (end - start).Normalized();
     const Vector3 side = Vector3::Cross(d, Vector3::Up());

@@ -30,7 +30,8 @@ public:
     void OnDestroy() override;
 
     // Rebuilds the arrow from `start` to `end` (world points; heights are flattened to the guide
-    // points' own heights by the curve).
+    // points' own heights by the curve). The same arrow asked for again (a finger held still)
+    // keeps the mesh as it is.
     void SetPosition1(engine::Vector3 start, engine::Vector3 end, float startRadius, float endRadius);
     // Empties the mesh: the arrow disappears.
     void Clear();
@@ -50,6 +51,8 @@ private:
     std::vector<engine::Vector3> point2;
     engine::BezierPath path1;
     engine::BezierPath path2;
+    // The inputs the mesh was last built from (with the arrow's own placement); 0: none.
+    uint64_t _built = 0;
 };
 
 }  // namespace GameLogic

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/core/TypeName.h"
@@ -27,7 +28,10 @@ public:
         if (T* alive = m_Instance.Get()) return alive;
         engine::Scene* scene = engine::Scene::Active();
         if (!scene) return nullptr;
-        m_Instance = scene->FindObjectOfType<T>();
+        // The type registry answers in the scan's order, without walking the scene (a service
+        // that is not there may be asked for every frame).
+        const std::vector<T*> live = scene->ComponentsOfType<T>();
+        m_Instance = live.empty() ? nullptr : live.front();
         if (T* found = m_Instance.Get()) return found;
         engine::SceneObject* main = scene->Find("Main");
         if (!main) return nullptr;

@@ -68,7 +68,10 @@ void PublisherSdk::SetReportDirectory(std::string dir) { ReportDirectory() = std
 
 PublisherSdk* PublisherSdk::Find() {
     Scene* scene = Scene::Active();
-    return scene ? scene->FindObjectOfType<PublisherSdk>() : nullptr;
+    if (!scene) return nullptr;
+    // Asked for every frame (the game's bridge, the demo's ad dismisser): from the type registry.
+    const std::vector<PublisherSdk*> live = scene->ComponentsOfType<PublisherSdk>();
+    return live.empty() ? nullptr : live.front();
 }
 
 void PublisherSdk::Configure(const PublisherSettings& settings) {
