@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -10,38 +13,69 @@
 
 namespace fs = std::filesystem;
 
-// The demo mode is the end-to-end test of the whole game: every shipped level is played from the
+// The demo mode is the end-to-end test of the whole game: shipped levels are played from the
 // start of the game through the real input path, level after level, and won. The bot only taps:
 // it starts from the home menu and goes on from every diamond level through the win screen's
-// continue button (nothing else moves a finished diamond level on), so passing all thirty levels
-// in one run passes the six diamond levels through the real win screen. Run headless and in a
-// window (under Xvfb), which must play the same.
-class AutoplayRun : public ::testing::TestWithParam<bool /*windowed*/> {};
+// continue button (nothing else moves a finished diamond level on), so a run passes the diamond
+// levels through the real win screen.
+//
+// Headless, the run plays every shipped level. In a window (under Xvfb) the game runs in real time,
+// so it plays the first two groups (a diamond level and a group change among them) and must play
+// them exactly as the headless game does: the same levels won in the same shots.
+namespace {
 
-TEST_P(AutoplayRun, WinsEveryShippedLevelInOneRun) {
-    std::unique_ptr<testsupport::Xvfb> display;
-    if (GetParam()) {
-        display = std::make_unique<testsupport::Xvfb>();
-        if (!display->Ok()) GTEST_SKIP() << display->Error();
-    }
-    fs::path save = fs::temp_directory_path() /
-                    ("carom-autoplay-" + std::to_string(::getpid()) + (GetParam() ? "-windowed" : "-headless"));
-    fs::remove_all(save);
-    auto r = RunProcess(std::string(CAROM_BINARY_PATH) + " --autoplay " + (GetParam() ? "" : "--headless ") +
-                        "--levels 30 --save-dir " + save.string() + " 2>/dev/null");
-    std::istringstream lines(r.out);
-    std::string line;
-    int won = 0;
-    std::string lost;
-    while (std::getline(lines, line)) {
-        if (line.find(": won in ") != std::string::npos) ++won;
-        if (line.find(": lost") != std::string::npos) lost += line + "\n";
-    }
-    EXPECT_EQ(won, 30) << r.out;
-    EXPECT_TRUE(lost.empty()) << lost;
-    EXPECT_EQ(r.code, 0);
-    fs::remove_all(save);
+int ShippedLevelCount() {
+    int n = 0;
+    for (auto& e : fs::directory_iterator(fs::path(CAROM_SOURCE_DATA_DIR) / "Prefabs/Level"))
+        if (e.path().extension() == ".json") ++n;
+    return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(HeadlessAndWindowed, AutoplayRun, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Windowed" : "Headless"; });
+struct DemoRun {
+    std::vector<std::string> won;  // "level G-S: won in N shots", in play order
+    std::string lost;
+    std::string out;
+    int code = -1;
+};
+
+DemoRun Demo(bool windowed, int levels) {
+    fs::path save = fs::temp_directory_path() / ("carom-autoplay-" + std::to_string(::getpid()) +
+                                                 (windowed ? "-windowed" : "-headless"));
+    fs::remove_all(save);
+    auto r = RunProcess(std::string(CAROM_BINARY_PATH) + " --autoplay " + (windowed ? "" : "--headless ") +
+                        "--levels " + std::to_string(levels) + " --save-dir " + save.string() + " 2>/dev/null");
+    fs::remove_all(save);
+    DemoRun d;
+    d.out = r.out;
+    d.code = r.code;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find(": won in ") != std::string::npos) d.won.push_back(line);
+        if (line.find(": lost") != std::string::npos) d.lost += line + "\n";
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST(AutoplayRun, HeadlessWinsEveryShippedLevelInOneRun) {
+    const int levels = ShippedLevelCount();
+    ASSERT_GT(levels, 0);
+    DemoRun d = Demo(false, levels);
+    EXPECT_EQ(static_cast<int>(d.won.size()), levels) << d.out;
+    EXPECT_TRUE(d.lost.empty()) << d.lost;
+    EXPECT_EQ(d.code, 0);
+}
+
+TEST(AutoplayRun, WindowedPlaysTheFirstGroupsAsHeadlessDoes) {
+    testsupport::Xvfb display;
+    if (!display.Ok()) GTEST_SKIP() << display.Error();
+    const int levels = std::min(10, ShippedLevelCount());
+    DemoRun windowed = Demo(true, levels);
+    EXPECT_EQ(static_cast<int>(windowed.won.size()), levels) << windowed.out;
+    EXPECT_TRUE(windowed.lost.empty()) << windowed.lost;
+    EXPECT_EQ(windowed.code, 0);
+    DemoRun headless = Demo(false, levels);
+    EXPECT_EQ(windowed.won, headless.won) << "a window must not change how the game plays";
+}
