@@ -132,8 +132,17 @@ void UISystem::CancelPress() {
 
 void UISystem::Update(const PointerState& p, float w, float h) {
     Layout(w, h);
-    Graphic* hit = Raycast(p.position);
-    _pointerOverUI = hit != nullptr;
+    _pointerPosition = p.position;
+    _pointerOverUIKnown = false;
+    // Only a frame with pointer activity needs the widget under the pointer now; the hit test
+    // walks every canvas, so an idle frame leaves it to IsPointerOverUI.
+    const bool active = p.down || p.pressedThisFrame || p.releasedThisFrame || _pressActive;
+    Graphic* hit = nullptr;
+    if (active) {
+        hit = Raycast(p.position);
+        _pointerOverUI = hit != nullptr;
+        _pointerOverUIKnown = true;
+    }
 
     if (p.pressedThisFrame) {
         CancelPress();
@@ -180,6 +189,14 @@ void UISystem::Update(const PointerState& p, float w, float h) {
         if (s->Enabled()) s->Tick(dt);
     for (Selectable* s : _scene.ComponentsOfType<Selectable>())
         if (s->Enabled()) s->Tick(dt);
+}
+
+bool UISystem::IsPointerOverUI() const {
+    if (!_pointerOverUIKnown) {
+        _pointerOverUI = Raycast(_pointerPosition) != nullptr;
+        _pointerOverUIKnown = true;
+    }
+    return _pointerOverUI;
 }
 
 void* UISystem::Texture(const std::string& name, int* w, int* h, const SceneObject* user) {

@@ -71,8 +71,10 @@ public:
     void Update(const PointerState& pointer, float screenWidth, float screenHeight);
 
     // Whether a raycast-target widget was under the pointer at the last Update (its answer does
-    // not change when a click in that Update hides the widget).
-    bool IsPointerOverUI() const { return _pointerOverUI; }
+    // not change when a click in that Update hides the widget). In an Update without pointer
+    // activity (not down, not pressed or released) nothing is hit-tested until this is asked;
+    // the answer then uses that Update's layout and the widgets as they are when asked.
+    bool IsPointerOverUI() const;
     // Raycast-target graphics under `point` (pixels, top-left origin), topmost first, with the
     // current layout.
     std::vector<Graphic*> RaycastAll(Vector2 point) const;
@@ -126,7 +128,9 @@ private:
     float _dragThreshold = 10.0f;
     Vector2 _screenSize;
 
-    bool _pointerOverUI = false;
+    mutable bool _pointerOverUI = false;
+    mutable bool _pointerOverUIKnown = false;
+    Vector2 _pointerPosition;
     bool _pressActive = false;
     bool _dragging = false;
     Vector2 _pressPosition;
