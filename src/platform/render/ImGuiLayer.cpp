@@ -120,6 +120,9 @@ void ImGuiLayer::ReloadFontsTexture() {
     if (_windowed) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
+        // The GPU has its copy: the atlas's own pixels (about 10 MB at the game's sizes) go. A
+        // rebuild rasterises them again.
+        io.Fonts->ClearTexData();
     }
     _font = io.Fonts->Fonts.Size > 0 ? io.Fonts->Fonts[0] : nullptr;
 }
