@@ -99,8 +99,8 @@ void BombLook::Animate(float t) {
     float phase = t * PulseHz;
     _pulse = 0.5f + 0.5f * std::sin(Tau * phase);
     if (_edge) {
-        _edgeMat->SetColor(Alpha(Danger, 0.55f + 0.45f * _pulse));
-        _fillMat->SetColor(Alpha(Danger, 0.10f + 0.12f * _pulse));
+        _edgeMat->SetColor(Alpha(Danger, 0.75f + 0.25f * _pulse));
+        _fillMat->SetColor(Alpha(Danger, 0.14f + 0.14f * _pulse));
         // The ripple runs from a third of the reach out to the edge once per pulse, fading.
         float f = phase - std::floor(phase);
         float r = _radius * (0.35f + 0.65f * f);

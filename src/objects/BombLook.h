@@ -21,7 +21,7 @@ class Bomb;
 class BombLook : public engine::Behaviour {
 public:
     static constexpr float PulseHz = 1.2f;    // danger ring pulses per second
-    static constexpr float RingWidth = 0.08f;  // the edge line, units
+    static constexpr float RingWidth = 0.1f;   // the edge line, units
     static constexpr float TableLift = 0.03f;  // decals float this far over the table
 
     void Awake() override;

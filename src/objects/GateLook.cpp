@@ -128,11 +128,13 @@ void GateLook::Build() {
         _exit = exit->GetTransform();
         _exit->SetLocalPosition({0, TableLift, 0});
         _exit->SetRotation(engine::Quaternion::LookRotation(dir.Normalized()));
-        auto chevron = PropMeshes::Chevron(0.5f, 0.42f, 0.2f, Color::White());
+        // The chevrons' objects stay at the gate's centre (their meshes are offset), so nothing of
+        // the look lies where the level did not put a piece.
         for (int i = 0; i < ExitChevrons; ++i) {
             _exitMats.push_back(PropMeshes::Glow(_color));
-            auto* mr = PropMeshes::AddVisual(_exit, "Chevron" + std::to_string(i), chevron, _exitMats.back());
-            mr->GetTransform()->SetLocalPosition({0, 0, ExitFrom + ExitStep * static_cast<float>(i)});
+            PropMeshes::AddVisual(_exit, "Chevron" + std::to_string(i),
+                                  PropMeshes::Chevron(0.5f, 0.42f, 0.2f, Color::White(), ExitFrom + ExitStep * static_cast<float>(i)),
+                                  _exitMats.back());
         }
     }
     // The line: drawn once per pair, by its first gate, from ring edge to ring edge.

@@ -66,9 +66,9 @@ std::shared_ptr<Mesh> PropMeshes::Ring(float inner, float outer, int segments, C
     return b.Done("PropRing");
 }
 
-std::shared_ptr<Mesh> PropMeshes::Chevron(float halfWidth, float length, float thickness, Color color) {
+std::shared_ptr<Mesh> PropMeshes::Chevron(float halfWidth, float length, float thickness, Color color, float at) {
     Builder b;
-    const float tip = length * 0.5f, tail = -length * 0.5f;
+    const float tip = at + length * 0.5f, tail = at - length * 0.5f;
     // Each arm from its open end to the tip, `thickness` measured along z.
     for (float side : {-1.0f, 1.0f}) {
         uint32_t a = b.Add({side * halfWidth, 0, tail}, color);

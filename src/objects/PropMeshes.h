@@ -23,9 +23,10 @@ public:
     // edge.
     static std::shared_ptr<engine::Mesh> Ring(float inner, float outer, int segments, engine::Color innerColor,
                                               engine::Color outerColor);
-    // A chevron pointing along +z: two arms of `thickness` meeting at the tip (0, 0, length / 2),
-    // their open ends at z = -length / 2, x = ±halfWidth.
-    static std::shared_ptr<engine::Mesh> Chevron(float halfWidth, float length, float thickness, engine::Color color);
+    // A chevron pointing along +z: two arms of `thickness` meeting at the tip (0, 0, at + length / 2),
+    // their open ends at z = at - length / 2, x = ±halfWidth.
+    static std::shared_ptr<engine::Mesh> Chevron(float halfWidth, float length, float thickness, engine::Color color,
+                                                 float at = 0.0f);
     // `arms` spiral arms turning `turns` times from radius `outer` (angle 0) inwards to `inner`,
     // each a band `width` wide at the rim narrowing towards the centre; colour from `rim` to
     // `centre` (clockwise seen from above: a spin of positive yaw draws them inwards).

@@ -19,11 +19,11 @@ namespace GameLogic {
 // the wall's collider. Driven by the game clock.
 class WallFlex : public engine::Behaviour {
 public:
-    static constexpr float Seconds = 0.6f;
+    static constexpr float Seconds = 0.7f;
     static constexpr float WobbleHz = 6.0f;
-    static constexpr float Damping = 0.14f;    // seconds for the swing to fall to 1/e
+    static constexpr float Damping = 0.18f;    // seconds for the swing to fall to 1/e
     static constexpr float DentWidth = 0.9f;   // units along the wall, either side of the hit
-    static constexpr float MaxDent = 0.26f;    // units, for a hit at 18 units/s or more
+    static constexpr float MaxDent = 0.34f;    // units, for a hit at 18 units/s or more
 
     void Awake() override;
     void OnCollisionEnter(const engine::Collision& c) override;
