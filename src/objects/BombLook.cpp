@@ -81,6 +81,8 @@ void BombLook::Awake() {
         }
         // The glow: two soft shells round the spark, at the spark's world position.
         Vector3 at = self->InverseTransformPoint(spark->Position());
+        Vector3 bs = self->Parent()->LossyScale();
+        _glowScale = std::max(0.05f, std::max({std::fabs(bs.x), std::fabs(bs.y), std::fabs(bs.z)}));
         auto sphere = engine::Mesh::Builtin("sphere");
         _haloMat = PropMeshes::Glow(SparkWarm);
         _halo = PropMeshes::AddVisual(self, "SparkGlow", sphere, _haloMat)->GetTransform();
@@ -112,10 +114,10 @@ void BombLook::Animate(float t) {
         float s = 0.11f + 0.07f * n;
         _spark->SetLocalScale({s, s, s});
         if (_sparkMat) _sparkMat->SetColor(Color::Lerp(SparkWarm, SparkHot, n));
-        float g = 0.42f + 0.18f * m + 0.08f * n;
+        float g = (0.42f + 0.18f * m + 0.08f * n) * _glowScale;
         _halo->SetLocalScale({g, g, g});
         _haloMat->SetColor(Alpha(Color::Lerp(SparkWarm, SparkHot, 0.4f * n), 0.30f + 0.2f * n));
-        float h = 0.95f + 0.3f * m;
+        float h = (0.95f + 0.3f * m) * _glowScale;
         _haloOuter->SetLocalScale({h, h, h});
         _haloOuterMat->SetColor(Alpha(SparkWarm, 0.12f + 0.08f * m));
     }

@@ -38,6 +38,7 @@ private:
 
     float _radius = 0.0f;
     float _pulse = 0.0f;
+    float _glowScale = 1.0f;  // the bomb's scale: the glow is sized to its spark
     engine::Transform* _edge = nullptr;
     engine::Transform* _ripple = nullptr;
     engine::Transform* _spark = nullptr;

@@ -29,9 +29,10 @@ const Color GateLook::PairColors[GateLook::PairColorCount] = {
 namespace {
 
 constexpr int ExitChevrons = 2;
-constexpr float ExitFrom = 1.2f;  // the first chevron's distance from the gate's centre, units
+// Sizes for a gate of scale 1, in units; a gate scaled by a level scales them (`_size`).
+constexpr float ExitFrom = 1.2f;  // the first chevron's distance from the gate's centre
 constexpr float ExitStep = 0.5f;
-constexpr float RingEdge = 0.95f;  // the gate ring's outer edge, units (where the line starts)
+constexpr float RingEdge = 0.95f;  // the gate ring's outer edge (where the line starts)
 
 Color Alpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 Color Lighter(Color c, float t) { return Color::Lerp(c, Color::White(), t); }
@@ -97,6 +98,8 @@ void GateLook::Build() {
     TransGate* gate = _gate.Get();
     engine::Transform* self = GetTransform();
     engine::Transform* gateT = gate->GetTransform();
+    Vector3 s = gateT->LossyScale();
+    _size = std::max(0.05f, std::max(std::fabs(s.x), std::fabs(s.z)));
     if (auto* ring = gateT->Find("Ring"))
         if (auto* mr = ring->GetGameObject()->GetComponent<engine::MeshRenderer>()) {
             _ringMat = mr->Material();
@@ -133,7 +136,7 @@ void GateLook::Build() {
         for (int i = 0; i < ExitChevrons; ++i) {
             _exitMats.push_back(PropMeshes::Glow(_color));
             PropMeshes::AddVisual(_exit, "Chevron" + std::to_string(i),
-                                  PropMeshes::Chevron(0.5f, 0.42f, 0.2f, Color::White(), ExitFrom + ExitStep * static_cast<float>(i)),
+                                  PropMeshes::Chevron(0.5f, 0.42f, 0.2f, Color::White(), ExitFrom * _size + ExitStep * static_cast<float>(i)),
                                   _exitMats.back());
         }
     }
@@ -142,7 +145,7 @@ void GateLook::Build() {
     if (other && other != gate) {
         Vector3 span = other->GetTransform()->Position() - gateT->Position();
         span.y = 0.0f;
-        float length = span.Magnitude() - 2.0f * RingEdge;
+        float length = span.Magnitude() - 2.0f * RingEdge * _size;
         if (_drawsLink && length > 0.3f) {
             engine::SceneObject* link = GetGameObject()->GetScene()->CreateObject("Link", self);
             link->SetLayer(GetGameObject()->Layer());
@@ -152,7 +155,7 @@ void GateLook::Build() {
             _linkMat = PropMeshes::Glow(Alpha(_color, 0.35f));
             auto* mr = PropMeshes::AddVisual(_link, "Dashes", PropMeshes::Dashes(length, 0.09f, 0.32f, 0.22f, Color::White()),
                                              _linkMat);
-            mr->GetTransform()->SetLocalPosition({0, 0, RingEdge});
+            mr->GetTransform()->SetLocalPosition({0, 0, RingEdge * _size});
         }
     }
 }
@@ -174,14 +177,14 @@ void GateLook::Animate(float t, float dt) {
 
     if (_ringMat) _ringMat->SetFloat("_Emission", 0.1f + 1.4f * flash);
     float f = t * 0.8f - std::floor(t * 0.8f);
-    float r = 1.15f - 0.75f * f;
+    float r = (1.15f - 0.75f * f) * _size;
     _pull->SetLocalScale({r, 1.0f, r});
     _pullMat->SetColor(Alpha(_color, 0.75f * std::sin(3.14159265f * f)));
 
     bool bursting = flash > 0.0f;
     if (_burst->GetGameObject()->ActiveSelf() != bursting) _burst->GetGameObject()->SetActive(bursting);
     if (bursting) {
-        float b = 0.8f + 1.2f * (1.0f - flash);
+        float b = (0.8f + 1.2f * (1.0f - flash)) * _size;
         _burst->SetLocalScale({b, 1.0f, b});
         _burstMat->SetColor(Alpha(Lighter(_color, 0.5f), 0.9f * flash));
     }

@@ -36,7 +36,8 @@ public:
     // The pair's number within the level (-1 for a gate without a pair) and its colour.
     int PairIndex() const { return _pairIndex; }
     engine::Color PairColor() const { return _color; }
-    // The dashed line to the other gate (only on the pair's first gate), the exit marker.
+    // The dashed line to the other gate (only on the pair's first gate), the exit marker (its
+    // chevrons start beyond the ring, whatever the gate's scale).
     engine::Transform* Link() const { return _link; }
     engine::Transform* ExitMarker() const { return _exit; }
     // Seconds of flash left after a teleport through this gate or out of it.
@@ -56,6 +57,7 @@ private:
     bool _drawsLink = false;  // the first gate of its pair in the level
     bool _wasArriving = false, _wasSending = false;
     float _flash = 0.0f;
+    float _size = 1.0f;  // the gate's horizontal scale
     engine::Transform* _link = nullptr;
     engine::Transform* _exit = nullptr;
     engine::Transform* _pull = nullptr;

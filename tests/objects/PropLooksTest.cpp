@@ -125,6 +125,21 @@ TEST_F(PropLooks, GatePairsShareAColourDistinctFromOtherPairs) {
     EXPECT_EQ(links, 3) << "one line per pair";
     EXPECT_EQ(look("A1")->PairIndex(), 0) << "pairs are numbered in the order of their first gate";
     EXPECT_EQ(look("B1")->PairIndex(), 1);
+    // A gate a level scales up keeps its exit marker outside its bigger ring.
+    auto scaled = Gate("Big1", {30, Table, 0}, {1, 0, 0}, "Big2");
+    scaled["scale"] = {2, 1, 2};
+    auto* big = Build({scaled, Gate("Big2", {30, Table, 9}, {0, 0, 1}, "Big1")});
+    game.Frame();
+    auto* bigLook = Find<GateLook>(big, "Big1");
+    ASSERT_NE(bigLook->ExitMarker(), nullptr);
+    float nearest = 1e9f;
+    auto* marker = bigLook->ExitMarker();
+    for (size_t i = 0; i < marker->ChildCount(); ++i)
+        for (Vector3 v : marker->GetChild(i)->GetGameObject()->GetComponent<engine::MeshRenderer>()->GetMesh()->Vertices())
+            nearest = std::min(nearest, v.z * marker->LossyScale().z);  // world units
+    float ring = 0.6f * 1.5f * 2.0f;  // the torus' outer radius x the ring's scale x the gate's
+    EXPECT_GT(nearest, ring);
+
     GateLook* lone = look("Lone");
     EXPECT_EQ(lone->PairIndex(), -1);
     EXPECT_EQ(lone->ExitMarker(), nullptr);
