@@ -17,8 +17,11 @@ void Accelerator::Deserialize(engine::FieldReader& r) {
     r.Field("Force", Force);
 }
 
-void Accelerator::Awake() {
-    LevelObject::Awake();
+void Accelerator::Awake() { LevelObject::Awake(); }
+
+// The pulse's target is looked up once every piece has woken: the arrow's chevrons are made by its
+// look when it wakes.
+void Accelerator::Start() {
     engine::Transform* t = GetTransform();
     for (size_t i = 0; i < t->ChildCount() && !_anim; ++i) {
         engine::SceneObject* child = t->GetChild(i)->GetGameObject();

@@ -24,6 +24,7 @@ public:
 
     void Deserialize(engine::FieldReader& r) override;
     void Awake() override;
+    void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerStay(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;

@@ -30,6 +30,10 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
     _vertices = std::move(v);
     Touch();
 }
+void Mesh::SwapVertices(std::vector<Vector3>& v) {
+    _vertices.swap(v);
+    Touch();
+}
 void Mesh::SetNormals(std::vector<Vector3> n) {
     _normals = std::move(n);
     Touch();

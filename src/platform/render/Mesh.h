@@ -31,6 +31,9 @@ public:
     size_t TriangleCount() const { return _triangles.size() / 3; }
 
     void SetVertices(std::vector<Vector3> v);
+    // Exchanges the positions with `v` (same contract as SetVertices): a mesh animated every frame
+    // hands its buffers back and forth without allocating.
+    void SwapVertices(std::vector<Vector3>& v);
     void SetNormals(std::vector<Vector3> n);
     void SetUv(std::vector<Vector2> uv);
     void SetColors(std::vector<Color> c);
