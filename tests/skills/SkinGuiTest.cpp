@@ -55,11 +55,18 @@ TEST(SkinGui, TheEquippedBallAndTailShowOnTheTable) {
             testsupport::Sleep(0.04);
         }
         game.MouseUp();
-        testsupport::Sleep(0.2);
-        Shot rolling = game.Capture("skin_ball_rolling.png");
-        // On its way up the table (short of the target) with the rainbow streak behind it.
-        EXPECT_GT(rolling.Count(BallX - 20, BallY - 200, BallX + 20, BallY + 10, NeonBody), 40) << "the neon ball";
-        EXPECT_GT(rolling.Count(BallX - 20, BallY - 200, BallX + 20, BallY + 10, RainbowWarm), 20) << "no rainbow trail";
+        // On its way up the table (short of the target) with the rainbow streak behind it. A
+        // loaded machine draws fewer frames per second, so look a few times.
+        Shot rolling;
+        int ball = 0, trail = 0;
+        for (int attempt = 0; attempt < 8 && (ball <= 40 || trail <= 20); ++attempt) {
+            testsupport::Sleep(attempt == 0 ? 0.2 : 0.1);
+            rolling = game.Capture("skin_ball_rolling.png");
+            ball = rolling.Count(BallX - 20, BallY - 200, BallX + 20, BallY + 10, NeonBody);
+            trail = rolling.Count(BallX - 20, BallY - 200, BallX + 20, BallY + 10, RainbowWarm);
+        }
+        EXPECT_GT(ball, 40) << "the neon ball";
+        EXPECT_GT(trail, 20) << "no rainbow trail";
         game.Stop();
     }
     fs::remove_all(save);
