@@ -174,3 +174,22 @@ TEST_F(NearMissTest, APinHitLaterInTheSameShotIsNoNearMiss) {
     EXPECT_TRUE(Only<NearMissWatcher>(s)->LastMisses().empty());
     EXPECT_TRUE(s.Scene().FindObjectsOfType<SoCloseMark>().empty());
 }
+
+// A transport gate moves the ball across the table in one step: the trace breaks there instead of
+// drawing a line from gate to gate.
+TEST_F(NearMissTest, ATransportGateBreaksTheTraceIntoPieces) {
+    carom::GameSession s({LevelID{0, 3}, 1});
+    ASSERT_TRUE(s.Start());
+    Shoot(s, {0, 0, 1}, 3.0f);
+    auto* trace = Only<ShotTrace>(s);
+    ASSERT_TRUE(trace);
+    ASSERT_GE(trace->Pieces().size(), 2u) << "the trace did not break at the gate";
+    for (const auto& piece : trace->Pieces())
+        for (size_t i = 1; i < piece.size(); ++i)
+            EXPECT_LT(engine::Vector3::Distance(piece[i - 1], piece[i]), ShotTrace::JumpDistance) << "a line across the jump";
+    // The first piece ends at the entry gate (where the ball meets its trigger), the second starts
+    // at the exit gate.
+    EXPECT_NEAR(trace->Pieces()[0].back().z, -4.0f, 1.5f);
+    EXPECT_NEAR(trace->Pieces()[1].front().x, 4.5f, 1.0f);
+    EXPECT_NEAR(trace->Pieces()[1].front().z, 8.0f, 1.5f);
+}

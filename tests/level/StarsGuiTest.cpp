@@ -38,6 +38,26 @@ void Drag(testsupport::GameWindow& game, const engine::ScriptedInput& shot) {
     }
 }
 
+// The ball waits on its start (as the playing camera sees it) in white.
+constexpr int BallX = 270, BallY = 652;
+bool White(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
+bool BallAtStart(const Shot& s) { return s.Count(BallX - 12, BallY - 12, BallX + 12, BallY + 12, White) > 200; }
+// The skin offer's violet "GET IT FREE" button, where the ball waits otherwise.
+bool OfferUp(const Shot& s) {
+    return s.Count(110, 610, 430, 695, [](int r, int g, int b) { return r > 115 && r < 150 && g > 85 && g < 120 && b > 220; }) > 5000;
+}
+
+// Shoots `shot` once the ball waits on its start; a drag made before the level plays (the game
+// may run slowly on a loaded machine) is made again until the ball leaves.
+void Shoot(testsupport::GameWindow& game, const engine::ScriptedInput& shot) {
+    ASSERT_TRUE(testsupport::WaitFor([&] { return BallAtStart(game.Capture()); }, 40.0)) << "the ball is not ready";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Drag(game, shot);
+        if (testsupport::WaitFor([&] { return !BallAtStart(game.Capture()); }, 3.0)) return;
+    }
+    FAIL() << "the ball never left its start";
+}
+
 // Captures until `seen` holds (or `seconds` pass); the last capture is kept as `artifact`.
 Shot CaptureWhen(testsupport::GameWindow& game, const std::string& artifact, const std::function<bool(const Shot&)>& seen,
                  double seconds) {
@@ -84,25 +104,21 @@ TEST_F(StarsGui, TracePastAPinSoCloseMarkAndStarsOnTheFlourish) {
     ASSERT_TRUE(found) << "no aim up the table passes a pin of level 0-1 closely";
     auto solution = carom::Solution::Load(carom::Solution::PathFor(CAROM_SOURCE_DATA_DIR, {0, 1}), &error);
     ASSERT_TRUE(solution) << error;
-    // Between the shots of the real pointer the ball must have come to rest.
     auto playSolution = [&] {
-        for (size_t i = 0; i < solution->shots.size(); ++i) {
-            if (i > 0) testsupport::Sleep(7.0);
-            Drag(*window, solution->shots[i]);
-        }
+        for (const auto& shot : solution->shots) Shoot(*window, shot);
     };
 
     ASSERT_TRUE(window->Start({"--level", "0-1"})) << "the game window did not appear";
     window->Tap(W / 2, H / 2);  // the menu's tap to play
-    testsupport::Sleep(1.0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return BallAtStart(window->Capture()); }, 40.0));
     Shot before = window->Capture("stars_before.png");
     ASSERT_EQ(before.width, W);
 
-    Drag(*window, closeShot);
+    Shoot(*window, closeShot);
     // The mark shows when the shot ends (the ball at rest): gold on the table.
     Shot close = CaptureWhen(*window, "so_close_and_trace.png",
                              [](const Shot& s) { return s.Count(60, 200, 480, 720, [](int r, int g, int b) { return Gold(r, g, b); }) > 150; },
-                             15.0);
+                             40.0);
     EXPECT_GT(close.Count(60, 200, 480, 720, [](int r, int g, int b) { return Gold(r, g, b); }), 150) << "no \"so close\" mark";
     // The trace: faint light pixels along the shot's way up the table, where the table was dark.
     int traced = 0;
@@ -115,26 +131,26 @@ TEST_F(StarsGui, TracePastAPinSoCloseMarkAndStarsOnTheFlourish) {
     EXPECT_GT(traced, 250) << "no path trace on the table";
 
     // The stored solution wins: one shot over par, two stars on the flourish.
-    testsupport::Sleep(1.0);
     playSolution();
     Shot stars = CaptureWhen(*window, "stars_flourish.png",
                              [](const Shot& s) { return s.Count(100, 350, 440, 500, [](int r, int g, int b) { return Gold(r, g, b); }) > 800; },
-                             15.0);
+                             40.0);
     EXPECT_GT(stars.Count(100, 350, 440, 500, [](int r, int g, int b) { return Gold(r, g, b); }), 800) << "no stars on the flourish";
-    testsupport::Sleep(2.0);
     EXPECT_EQ(window->Pref("key_LevelStars_0_1"), "2");
 
     // The level comes again (test mode) with the skin offer of a first sub-level, which the back
     // key closes; the solution alone now beats the stored two: three stars and "NEW BEST!".
-    testsupport::Sleep(3.0);
-    window->Key("Escape");
-    testsupport::Sleep(0.5);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return OfferUp(window->Capture()); }, 40.0)) << "no skin offer";
+    // The offer takes the key from its opening on, but closes only once its close button shows.
+    for (int i = 0; i < 15 && OfferUp(window->Capture()); ++i) {
+        window->Key("Escape");
+        testsupport::WaitFor([&] { return !OfferUp(window->Capture()); }, 1.0);
+    }
     playSolution();
     Shot best = CaptureWhen(*window, "stars_new_best.png",
                             [](const Shot& s) { return s.Count(60, 350, 480, 500, [](int r, int g, int b) { return Gold(r, g, b); }) > 2200; },
-                            15.0);
+                            40.0);
     EXPECT_GT(best.Count(60, 350, 480, 500, [](int r, int g, int b) { return Gold(r, g, b); }), 2200) << "not three stars";
-    testsupport::Sleep(2.0);
     EXPECT_EQ(window->Pref("key_LevelStars_0_1"), "3");
     window->Stop();
 }
@@ -147,12 +163,11 @@ TEST_F(StarsGui, ADiamondLevelsWinCardShowsItsStars) {
     ASSERT_TRUE(solution) << error;
     ASSERT_TRUE(window->Start({"--level", "0-5", "--seed", std::to_string(solution->seed)})) << "the game window did not appear";
     window->Tap(W / 2, H / 2);
-    testsupport::Sleep(1.0);
-    Drag(*window, solution->shots[0]);
+    Shoot(*window, solution->shots[0]);
     // The win card's stars sit under its title.
     Shot card = CaptureWhen(*window, "stars_diamond_win.png",
                             [](const Shot& s) { return s.Count(120, 260, 420, 420, [](int r, int g, int b) { return Gold(r, g, b); }) > 1500; },
-                            20.0);
+                            40.0);
     EXPECT_GT(card.Count(120, 260, 420, 420, [](int r, int g, int b) { return Gold(r, g, b); }), 1500) << "no stars on the win card";
     EXPECT_EQ(window->Pref("key_LevelStars_0_5"), "3");
     window->Stop();
