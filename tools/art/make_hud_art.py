@@ -78,6 +78,22 @@ def star(cx, cy, r_out, r_in, points=5, turn=-math.pi / 2):
     return polygon(pts)
 
 
+def rating_star(filled):
+    # The stars of a level's rating: gold with a white rim when earned, a pale slot otherwise.
+    shape = star(0.0, 0.04, 0.86, 0.40)
+    if filled:
+        return [
+            (offset(shape, 0.03), SHADOW, 0.25, 0.12),
+            (offset(shape, 0.06), WHITE, 1.0, 0.0),
+            (shape, GOLD, 1.0, 0.0),
+            (star(-0.10, -0.06, 0.34, 0.15), (255, 226, 140), 1.0, 0.04),
+        ]
+    return [
+        (offset(shape, 0.06), WHITE, 0.85, 0.0),
+        (shape, (196, 206, 222), 1.0, 0.0),
+    ]
+
+
 # ---- sprites ----
 def disc(fill, glyph, glyph_color=WHITE):
     return button(fill, glyph, glyph_color)
@@ -190,22 +206,6 @@ def ball_icon():
         (circle(0.0, 0.0, 0.70), WHITE, 1.0, 0.0),
         (circle(0.0, 0.0, 0.62), (244, 244, 246), 1.0, 0.0),
         (circle(-0.22, -0.24, 0.16), WHITE, 1.0, 0.08),
-    ]
-
-
-def rating_star(filled):
-    # The stars of a level's rating: gold with a white rim when earned, a pale slot otherwise.
-    shape = star(0.0, 0.04, 0.86, 0.40)
-    if filled:
-        return [
-            (offset(shape, 0.03), SHADOW, 0.25, 0.12),
-            (offset(shape, 0.06), WHITE, 1.0, 0.0),
-            (shape, GOLD, 1.0, 0.0),
-            (star(-0.10, -0.06, 0.34, 0.15), (255, 226, 140), 1.0, 0.04),
-        ]
-    return [
-        (offset(shape, 0.06), WHITE, 0.85, 0.0),
-        (shape, (196, 206, 222), 1.0, 0.0),
     ]
 
 
