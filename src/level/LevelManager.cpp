@@ -16,6 +16,7 @@
 #include "level/LevelDataMono.h"
 #include "level/LevelIDHandler_Mode3.h"
 #include "level/LevelPreLoadHandler.h"
+#include "level/LevelStars.h"
 #include "objects/LevelTarget.h"
 #include "platform/log/Log.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -122,6 +123,7 @@ void LevelManager::StartLevel(float timer) {
     GameAnalyticMgr::LevelStart(CurLvSourceID());
     _player->SetLife(IsDiamondLevel(CurLevel()) ? 1 : ConfigManger::Instance().GameParam()->PlayerDefaultLife);
     _lvStartDiamond = 0;
+    if (auto* stars = LevelStars::Instance()) stars->LevelStarted(CurLvSourceID(), IsDiamondLevel(CurLevel()));
     if (timer > 0.0f) {
         StartRoutine(DelayStartLevel(timer));
     } else if (timer < -1.0f) {
@@ -216,6 +218,8 @@ void LevelManager::LevelSucceed(float timer) {
     SetLevelState(ELevelState::Succeed);
     GameAnalyticMgr::TotalLevelFinish(CurLevel());
     GameAnalyticMgr::LevelFinish(CurLvSourceID());
+    // Rated before the completion is announced, so the flourish shows this win's stars.
+    if (auto* stars = LevelStars::Instance()) stars->LevelWon(_lvStartDiamond);
     OnLevelCompleted.Invoke(CurLevel());
     StartInstantiateNext(timer);
 }

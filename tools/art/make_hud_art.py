@@ -78,6 +78,22 @@ def star(cx, cy, r_out, r_in, points=5, turn=-math.pi / 2):
     return polygon(pts)
 
 
+def rating_star(filled):
+    # The stars of a level's rating: gold with a white rim when earned, a pale slot otherwise.
+    shape = star(0.0, 0.04, 0.86, 0.40)
+    if filled:
+        return [
+            (offset(shape, 0.03), SHADOW, 0.25, 0.12),
+            (offset(shape, 0.06), WHITE, 1.0, 0.0),
+            (shape, GOLD, 1.0, 0.0),
+            (star(-0.10, -0.06, 0.34, 0.15), (255, 226, 140), 1.0, 0.04),
+        ]
+    return [
+        (offset(shape, 0.06), WHITE, 0.85, 0.0),
+        (shape, (196, 206, 222), 1.0, 0.0),
+    ]
+
+
 # ---- sprites ----
 def disc(fill, glyph, glyph_color=WHITE):
     return button(fill, glyph, glyph_color)
@@ -214,6 +230,8 @@ SPRITES = {
     "btn_play": (160, disc(TEAL, play_glyph())),
     "btn_pause": (128, disc(WHITE, pause_glyph(), INK)),
     "btn_home": (160, disc(OFF, home_glyph())),
+    "star_full": (160, rating_star(True)),
+    "star_empty": (160, rating_star(False)),
 }
 
 

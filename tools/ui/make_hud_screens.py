@@ -84,6 +84,41 @@ def backdrop():
     return node("Backdrop", [rect(stretch=True), image(color=BACKDROP, raycast=True)])
 
 
+def star_row(path, hold, size=130, name="Stars", pos=(0, 0), height=300):
+    # The stars of a won level (GameUI_CompleteStars): three slots over a label of shots and par,
+    # and a "NEW BEST!" badge. `path` is the node's path inside its screen.
+    slots = []
+    for i in range(3):
+        big = i == 1
+        d = size + (30 if big else 0)
+        slots.append(node("S%d" % i, [rect(pos=((i - 1) * (size + 24), 20 if big else 0), size=(d, d)),
+                                      image("star_empty")]))
+    row = node("Row", [rect(stretch=True)], slots + [
+        node("ParPill", [rect((0.5, 0), (0, 10), (460, 72)), image(color=INK_SOFT, radius=36)],
+             [node("Txt_Par", [rect(stretch=True), text("", 42, WHITE)])]),
+        node("NewBest", [rect(pos=(size * 1.5 + 24 + 125, 0), size=(230, 64)), image(color=ACCENT, radius=32)],
+             [node("Label", [rect(stretch=True), text("NEW BEST!", 36, WHITE)])], active=False),
+    ])
+    return node(name, [rect(pos=pos, size=(620, height)),
+                       {"type": "GameUI_CompleteStars", "Row": path + "/Row",
+                        "Stars": [path + "/Row/S%d" % i for i in range(3)],
+                        "FullStar": sprite("star_full"), "EmptyStar": sprite("star_empty"),
+                        "Txt_Par": path + "/Row/ParPill/Txt_Par", "NewBest": path + "/Row/NewBest",
+                        "hold": hold}], [row])
+
+
+def par_pill():
+    # The level's par and its best stars so far (GameUI_LevelPar), under the level header.
+    stars = [node("S%d" % i, [rect((1, 0.5), (-150 + 46 * i, 0), (44, 44)), image("star_empty")]) for i in range(3)]
+    content = node("Content", [rect(stretch=True), image(color="#FFFFFFD8", radius=32)], [
+        node("Txt_Par", [rect((0, 0.5), (100, 0), (190, 64)), text("PAR", 36, INK)]),
+    ] + stars)
+    return node("LvPar", [rect((0.5, 1), (0, -396), (340, 64)),
+                          {"type": "GameUI_LevelPar", "Content": "LvPar/Content", "Txt_Par": "LvPar/Content/Txt_Par",
+                           "Stars": ["LvPar/Content/S%d" % i for i in range(3)],
+                           "FullStar": sprite("star_full"), "EmptyStar": sprite("star_empty")}], [content])
+
+
 # ---------------------------------------------------------------- HUD
 def game_ui():
     top = (0.5, 1)
@@ -176,6 +211,7 @@ def game_ui():
             node("Shadow", [rect((0.5, 0.5), (0, -8), (900, 180)), text("LEVEL CLEAR!", 120, "#D9602A")]),
             node("Face", [rect(stretch=True), text("LEVEL CLEAR!", 120, WHITE)]),
         ]),
+        star_row("CompletedEff/Stars", 2.6, pos=(0, -250)),
     ], active=False)
 
     fields = {
@@ -193,12 +229,12 @@ def game_ui():
         "Gobj_Counting": "Btn_Line/Gobj_Counting", "Txt_SkinCount": "Btn_Skin/CountPill/Txt_SkinCount",
     }
     del fields["BackButton"]
-    return screen("GameUI", fields, [header, vibrate, tip, shop, reset, skip, line, skill, complete])
+    return screen("GameUI", fields, [header, par_pill(), vibrate, tip, shop, reset, skip, line, skill, complete])
 
 
 # ---------------------------------------------------------------- result screens
-def card(children, size=(860, 900), pos=(0, 40)):
-    return node("Panel", [rect(pos=pos, size=size), image(color=CARD, radius=64, raycast=True)], children)
+def card(children, size=(860, 900), pos=(0, 40), pivot=(0.5, 0.5)):
+    return node("Panel", [rect(pos=pos, size=size, pivot=pivot), image(color=CARD, radius=64, raycast=True)], children)
 
 
 def wide_button(name, pos, size, color, children, active=True, raycast=True):
@@ -236,19 +272,22 @@ def game_win_ui():
     panel = card([
         node("Icon", [rect((0.5, 1), (0, 10), (270, 270)), image("result_trophy")]),
         node("Title", [rect((0.5, 1), (0, -200), (800, 110)), text("DIAMOND LEVEL!", 80, INK)]),
-        node("Reward", [rect((0.5, 1), (0, -350), (600, 150)), image(color="#EAF7FF", radius=75)], [
+        star_row("Panel/Stars", 0, size=100, pos=(0, 245), height=240),
+        node("Reward", [rect((0.5, 1), (0, -590), (600, 150)), image(color="#EAF7FF", radius=75)], [
             node("Gem", [rect((0, 0.5), (120, 0), (120, 120)), image("icon_diamond")]),
             node("Txt_DiamondCount", [rect((0.5, 0.5), (60, 0), (360, 130)), text("+0", 100, INK)]),
         ]),
-        wide_button("Btn_Double", (0, -120), (680, 176), ACCENT, [
+        wide_button("Btn_Double", (0, -240), (680, 176), ACCENT, [
             node("AdIcon", [rect((0, 0.5), (84, 0), (96, 96)), image("hud_ad")]),
             node("Label", [rect((0.5, 0.5), (40, 0), (420, 100)), text("CLAIM", 72, WHITE)]),
             node("Badge", [rect((1, 1), (-70, -6), (250, 78)), image(color=GOLD, radius=39)],
                  [node("Txt_MultipleTip", [rect(stretch=True), text("DOUBLE", 42, INK)])]),
         ]),
-        button("Btn_Continue", rect(pos=(0, -320), size=(420, 100)), image(color="#FFFFFF01", radius=50, raycast=True),
+        button("Btn_Continue", rect(pos=(0, -440), size=(420, 100)), image(color="#FFFFFF01", radius=50, raycast=True),
                [label("No, thanks", 48, INK_SOFT)]),
-    ], size=(860, 960))
+    # Grown upwards for the stars; the pivot stays where the smaller card's centre was, so the
+    # buttons keep their places and the pop-in scales about the same point.
+    ], size=(860, 1200), pos=(0, 40), pivot=(0.5, 0.4))
     fields = {"type": "GameWinUI", "Btn_Double": "Panel/Btn_Double", "Btn_Continue": "Panel/Btn_Continue",
               "Txt_DiamondCount": "Panel/Reward/Txt_DiamondCount", "Txt_MultipleTip": "Panel/Btn_Double/Badge/Txt_MultipleTip",
               "Panel": "Panel", "Badge": "Panel/Btn_Double/Badge"}

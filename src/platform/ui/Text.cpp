@@ -25,6 +25,9 @@ void Text::Draw(const UIDrawContext& ctx) {
     if ((col >> 24) == 0) return;
     Rect r = rt->ScreenRect();
     float size = _fontSize * rt->Mapping().scale.y;
+    // Scaled down to nothing (a text shrinking away): ImGui would draw a size of 0 at its default
+    // font size instead.
+    if (size < 0.5f) return;
     float lineHeight = size * _lineSpacing;
     float width = r.Width();
 

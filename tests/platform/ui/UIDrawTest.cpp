@@ -99,6 +99,10 @@ TEST_F(UIDraw, TextIsRasterisedAtTheScaledPixelSize) {
         EXPECT_NEAR(r.Height(), 0.73f * px, 0.1f * px) << w;
         EXPECT_NEAR(r.Center().x, w / 2, 1.5f) << w;
     }
+    // Scaled to nothing (a text shrinking away) it draws nothing, not ImGui's default size.
+    label->GetTransform()->SetLocalScale(engine::Vector3::Zero());
+    Rect gone = VertexBounds(DrawFrame(1080, 1920), kRed32);
+    EXPECT_GT(gone.min.x, gone.max.x) << "a text scaled to 0 was drawn";
 }
 
 TEST_F(UIDraw, ClippingScrollViewportLimitsChildren) {
