@@ -32,6 +32,11 @@ void FogCam::Start() {
     // The camera's depth reaches every post pass as "_CameraDepthTexture"; nothing to switch on.
 }
 
+void FogCam::SetColor(engine::Color c) {
+    newColor = c;
+    if (m) m->SetColor("_Color", newColor);
+}
+
 void FogCam::OnEnable() {
     _camera = GetGameObject()->GetComponent<engine::Camera>();
     if (engine::Camera* cam = _camera.Get(); cam && m) {

@@ -26,6 +26,8 @@ public:
     float distance = 0.0f;
 
     void Deserialize(engine::FieldReader& reader) override;
+    // Changes the fog's colour at once (and for the rest of the scene's life).
+    void SetColor(engine::Color c);
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
