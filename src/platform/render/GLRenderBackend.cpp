@@ -39,6 +39,7 @@ float DefaultFloat(std::string_view name) {
     if (name == "_Specular") return 0.25f;
     if (name == "_ShadowIntensity") return 0.3f;
     if (name == "_ChangeDis") return 10.0f;
+    if (name == "_FogBackground") return 1.0f;
     return 0.0f;
 }
 }  // namespace

@@ -131,20 +131,22 @@ void main() {
 )";
 
 // Blends towards _Color (its alpha is the strength) with the distance beyond _ChangeDis, reaching
-// the full colour at twice that distance. The background (nothing drawn: depth 1) is left as the
-// camera cleared it, so a backdrop gradient shows through.
+// the full colour at twice that distance. With _FogBackground 0 the background (nothing drawn:
+// depth 1) is left as the camera cleared it, so a backdrop gradient shows through; by default (1)
+// it is at the far plane and fogged like everything there.
 inline constexpr const char* FogFragment = R"(#version 330 core
 in vec2 v_uv;
 uniform sampler2D _MainTex;
 uniform sampler2D _CameraDepthTexture;
 uniform vec4 _Color;
 uniform float _ChangeDis;
+uniform float _FogBackground;
 uniform vec4 _CameraParams;
 out vec4 fragColor;
 void main() {
     vec4 scene = texture(_MainTex, v_uv);
     float d = texture(_CameraDepthTexture, v_uv).r;
-    if (d >= 1.0) {
+    if (d >= 1.0 && _FogBackground < 0.5) {
         fragColor = vec4(scene.rgb, 1.0);
         return;
     }
