@@ -236,16 +236,22 @@ def pattern_rows(fn):
 
 
 def ring_rows(size=128):
+    """A glowing band with a thin dark rim outside it: the glow reads on dark floors, the rim on
+    light ones. White where it glows (the material's colour tints it), grey at the rim."""
     rows = []
     for y in range(size):
         row = bytearray()
         for x in range(size):
             r = math.hypot((x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1)
-            band = math.exp(-((r - 0.74) / 0.085) ** 2)
-            halo = 0.35 * math.exp(-((r - 0.74) / 0.2) ** 2)
-            fill = 0.16 * smooth(0.80, 0.5, r)
-            a = min(1.0, band + halo + fill) * smooth(1.0, 0.94, r)
-            row += bytes((255, 255, 255, int(round(a * 255))))
+            band = math.exp(-((r - 0.70) / 0.075) ** 2)
+            halo = 0.30 * math.exp(-((r - 0.70) / 0.18) ** 2)
+            fill = 0.14 * smooth(0.76, 0.45, r)
+            rim = 0.85 * math.exp(-((r - 0.85) / 0.035) ** 2)
+            glow = min(1.0, band + halo + fill)
+            a = min(1.0, glow + rim * (1 - glow)) * smooth(1.0, 0.95, r)
+            shade = (glow + 0.22 * rim * (1 - glow)) / max(glow + rim * (1 - glow), 1e-6)
+            g = int(round(min(1.0, shade) * 255))
+            row += bytes((g, g, g, int(round(a * 255))))
         rows.append(row)
     return rows
 
@@ -261,8 +267,8 @@ RECIPES = {
                      top="#4FB3E3", bottom="#D4F4F2", fog="#B8E6EE", rot=[60, -20, 0], lc="#FFFFFF", li=1.0, amb="#8AA6B8"),
     "Driftwood": dict(p="Planks", f="#A9AA9B", g=18, s=0.08, w="#3E6B4E", wg=30, ws=0.2, we=0.0,
                       top="#9ED3C4", bottom="#F0F5DA", fog="#D4EBD8", rot=[50, -50, 0], lc="#FFF8E6", li=1.0, amb="#8E9C94"),
-    "Dunes":    dict(p="Sand", f="#D2BE98", g=8, s=0.03, w="#4F7F86", wg=30, ws=0.2, we=0.0,
-                     top="#6FAAD8", bottom="#F4DFB6", fog="#E6D9BE", rot=[68, -25, 0], lc="#FFF1D6", li=1.05, amb="#8F8A86"),
+    "Dunes":    dict(p="Sand", f="#B8A88C", g=8, s=0.03, w="#4F7F86", wg=30, ws=0.2, we=0.0,
+                     top="#6FAAD8", bottom="#F4DFB6", fog="#E6D9BE", rot=[68, -25, 0], lc="#FFF1D6", li=0.95, amb="#8F8A86"),
     "Harbour":  dict(p="Planks", f="#7E95A3", g=20, s=0.10, w="#939DA6", wg=40, ws=0.3, we=0.0,
                      top="#7FA6C6", bottom="#E2ECF2", fog="#C9D8E3", rot=[52, 20, 0], lc="#F4F7FF", li=0.95, amb="#8E9AAA"),
     "Cobblestone": dict(p="Cobbles", f="#9C9486", g=14, s=0.08, w="#5E4257", wg=30, ws=0.2, we=0.0,
@@ -273,15 +279,15 @@ RECIPES = {
                      top="#151C45", bottom="#6A5C9A", fog="#3E3F72", rot=[48, 40, 0], lc="#D6DEFF", li=0.95, amb="#5E6690"),
     "Neon":     dict(p="Grid", f="#45E0FF", g=60, s=0.4, w="#C43C94", wg=60, ws=0.5, we=0.25,
                      top="#07061C", bottom="#2A0E52", fog="#1A0C3A", rot=[62, -30, 0], lc="#C9C2FF", li=0.85, amb="#4A4870"),
-    "Ice":      dict(p="Ice", f="#7FB3CB", g=80, s=0.6, w="#9DB4C0", wg=90, ws=0.7, we=0.05,
-                     top="#A9DDF2", bottom="#F3FBFF", fog="#DCEFF7", rot=[58, 15, 0], lc="#F0F8FF", li=1.0, amb="#93A9BC"),
+    "Ice":      dict(p="Ice", f="#6A9AB2", g=80, s=0.6, w="#9DB4C0", wg=90, ws=0.7, we=0.05,
+                     top="#A9DDF2", bottom="#F3FBFF", fog="#DCEFF7", rot=[58, 15, 0], lc="#F0F8FF", li=0.9, amb="#93A9BC"),
     "Aurora":   dict(p="Ice", f="#4A6F8C", g=70, s=0.5, w="#5E9C8A", wg=60, ws=0.5, we=0.25,
                      top="#06142A", bottom="#1E7A62", fog="#123A48", rot=[50, -40, 0], lc="#CFF5EA", li=0.95, amb="#4E6A7E"),
     "Oasis":    dict(p="Tiles", f="#3AA6A4", g=40, s=0.3, w="#A39B88", wg=30, ws=0.2, we=0.0,
                      top="#4FA9E2", bottom="#F7E6BF", fog="#D6E6D6", rot=[66, -15, 0], lc="#FFF4DE", li=1.05, amb="#8A9EA2"),
     "Jade":     dict(p="Hex", f="#3F9A7C", g=50, s=0.35, w="#A88A42", wg=70, ws=0.5, we=0.05,
                      top="#0C3832", bottom="#79B9A0", fog="#3E7E6C", rot=[52, 30, 0], lc="#FFF3D6", li=1.0, amb="#6C8A80"),
-    "Marble":   dict(p="Marble", f="#B2AFA9", g=90, s=0.5, w="#27365F", wg=60, ws=0.4, we=0.0,
+    "Marble":   dict(p="Marble", f="#A09C95", g=90, s=0.5, w="#27365F", wg=60, ws=0.4, we=0.0,
                      top="#8E9CB0", bottom="#ECEAE4", fog="#C9CBCD", rot=[56, -45, 0], lc="#FFFBF2", li=0.95, amb="#8D8F98"),
     "Moss":     dict(p="Cobbles", f="#7C9C62", g=12, s=0.06, w="#4B4137", wg=30, ws=0.2, we=0.0,
                      top="#6F9A86", bottom="#DCE6C6", fog="#B3C7AA", rot=[46, 55, 0], lc="#F4FFE6", li=0.95, amb="#7F8C7E"),
