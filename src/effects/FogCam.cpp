@@ -23,13 +23,20 @@ void FogCam::Deserialize(engine::FieldReader& r) {
     r.ObjectRef("mainCamera", mainCamera);
     r.Field("newColor", newColor);
     r.Field("distance", distance);
+    r.Field("fogBackground", fogBackground);
 }
 
 void FogCam::Start() {
     if (!m) return;
     m->SetColor("_Color", newColor);
     m->SetFloat("_ChangeDis", distance);
+    m->SetFloat("_FogBackground", fogBackground ? 1.0f : 0.0f);
     // The camera's depth reaches every post pass as "_CameraDepthTexture"; nothing to switch on.
+}
+
+void FogCam::SetColor(engine::Color c) {
+    newColor = c;
+    if (m) m->SetColor("_Color", newColor);
 }
 
 void FogCam::OnEnable() {

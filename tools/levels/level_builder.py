@@ -12,6 +12,16 @@ import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "Prefabs", "Level")
 
+# The look of each group of five levels, by group number: data/Themes/<name>.json, written by
+# tools/art/make_themes.py (which has a recipe for every name here). Calm daylight first, then dusk,
+# night, ice and on to the finale, so the player sees the game go on.
+THEMES = [
+    "Meadow", "Lagoon", "Driftwood", "Dunes", "Harbour",
+    "Cobblestone", "Dusk", "Twilight", "Neon", "Ice",
+    "Aurora", "Oasis", "Jade", "Marble", "Moss",
+    "DeepSea", "Volcano", "Storm", "Cosmos", "Royal",
+]
+
 SURFACE = -0.5
 WALL_H = 1.0
 START = (0.0, -9.0)
@@ -101,6 +111,10 @@ class Level:
                               "children": [{"name": f"D{i}", "position": [x, 0, z]} for i, (x, z) in enumerate(pts)]})
         return self
 
+    def theme(self):
+        """The theme resource of this level's group (groups past the list reuse it from the start)."""
+        return "Themes/" + THEMES[self.group % len(THEMES)]
+
     def build(self):
         base = [
             node("OriginalPosition", pos=(START[0], 0, START[1])),
@@ -116,7 +130,8 @@ class Level:
             doc["needs"] = self.needs
         doc["root"] = {
             "name": name,
-            "components": [{"type": "LevelDataMono", "ID": [self.group, self.sub], "DiamondPath": self.paths}],
+            "components": [{"type": "LevelDataMono", "ID": [self.group, self.sub], "DiamondPath": self.paths},
+                           {"type": "LevelTheme", "Theme": self.theme()}],
             "children": base + self.children}
         return doc
 

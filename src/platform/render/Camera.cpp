@@ -23,6 +23,14 @@ void Camera::Deserialize(FieldReader& r) {
     r.Field("orthographic", _orthographic);
     r.Field("orthographicSize", _orthographicSize);
     r.Field("backgroundColor", _background);
+    _backgroundBottom = _background;
+    if (const auto* j = r.Raw("backgroundGradient")) {
+        Color top, bottom;
+        if (!j->is_array() || j->size() != 2 || !ReadColor((*j)[0], top) || !ReadColor((*j)[1], bottom))
+            r.Report("backgroundGradient", "expected [top, bottom] colours");
+        else
+            SetBackgroundGradient(top, bottom);
+    }
     r.Field("depth", _depth);
     if (r.Has("clearFlags")) {
         std::string s;
@@ -166,6 +174,7 @@ CameraView Camera::BuildView() const {
     v.orthographic = _orthographic;
     v.clear = _clear;
     v.clearColor = _background;
+    v.clearColorBottom = _backgroundBottom;
     v.target = _target;
     v.width = PixelWidth();
     v.height = PixelHeight();

@@ -22,7 +22,8 @@ class Light;
 //
 // Prefab fields: "fieldOfView" (vertical degrees, 60), "nearClipPlane" (0.3), "farClipPlane"
 // (1000), "orthographic" (false), "orthographicSize" (half height in world units, 5), "clearFlags"
-// ("SolidColor" | "Depth" | "Nothing"), "backgroundColor", "cullingMask" (list of layer names, or
+// ("SolidColor" | "Depth" | "Nothing"), "backgroundColor", "backgroundGradient" ([top, bottom]
+// colours: a solid-colour clear then fills the view with a vertical gradient), "cullingMask" (list of layer names, or
 // an integer bit mask; all layers by default), "depth" (0), "targetTexture" ([width, height]: the
 // camera renders into a new RGBA render texture of that size with a depth buffer), "light" (object
 // path of a Light that lights this camera's view alone, see SetLight).
@@ -42,8 +43,21 @@ public:
     void SetOrthographicSize(float v) { _orthographicSize = v; }
     ECameraClear ClearFlags() const { return _clear; }
     void SetClearFlags(ECameraClear c) { _clear = c; }
+    // The clear colour; with a gradient, the colour at the top of the view.
     Color BackgroundColor() const { return _background; }
-    void SetBackgroundColor(Color c) { _background = c; }
+    // A solid background (drops any gradient).
+    void SetBackgroundColor(Color c) {
+        _background = c;
+        _backgroundBottom = c;
+    }
+    // A vertical gradient behind everything the camera draws, from `top` at the top edge of the
+    // view to `bottom` at the bottom edge. Used when the camera clears to a solid colour.
+    void SetBackgroundGradient(Color top, Color bottom) {
+        _background = top;
+        _backgroundBottom = bottom;
+    }
+    // The colour at the bottom of the view (the background colour when there is no gradient).
+    Color BackgroundBottomColor() const { return _backgroundBottom; }
     // Bit per layer; objects on layers outside the mask are not drawn.
     uint32_t CullingMask() const { return _cullingMask; }
     void SetCullingMask(uint32_t mask) { _cullingMask = mask; }
@@ -101,6 +115,7 @@ private:
     float _orthographicSize = 5.0f;
     ECameraClear _clear = ECameraClear::SolidColor;
     Color _background{0.19f, 0.30f, 0.47f, 1.0f};
+    Color _backgroundBottom{0.19f, 0.30f, 0.47f, 1.0f};
     uint32_t _cullingMask = 0xffffffffu;
     float _depth = 0.0f;
     std::shared_ptr<RenderTexture> _target;

@@ -39,6 +39,7 @@ float DefaultFloat(std::string_view name) {
     if (name == "_Specular") return 0.25f;
     if (name == "_ShadowIntensity") return 0.3f;
     if (name == "_ChangeDis") return 10.0f;
+    if (name == "_FogBackground") return 1.0f;
     return 0.0f;
 }
 }  // namespace
@@ -97,7 +98,8 @@ bool GLRenderBackend::Init(std::string* error) {
     if (!Link(_programs[PLit], MeshVertex, LitFragment, error) || !Link(_programs[PUnlit], MeshVertex, UnlitFragment, error) ||
         !Link(_programs[PShadowCaster], MeshVertex, ShadowCasterFragment, error) ||
         !Link(_programs[PBlit], FullscreenVertex, BlitFragment, error) ||
-        !Link(_programs[PFog], FullscreenVertex, FogFragment, error))
+        !Link(_programs[PFog], FullscreenVertex, FogFragment, error) ||
+        !Link(_programs[PGradient], FullscreenVertex, GradientFragment, error))
         return false;
     glGenBuffers(1, &_instanceVbo);
     glGenVertexArrays(1, &_emptyVao);
@@ -322,9 +324,29 @@ void GLRenderBackend::BeginView(const CameraView& view) {
     if (view.clear == ECameraClear::SolidColor || _viewOffscreen) {
         glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (view.clear == ECameraClear::SolidColor && view.clearColorBottom != view.clearColor) DrawGradient(view);
     } else if (view.clear == ECameraClear::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+}
+
+void GLRenderBackend::DrawGradient(const CameraView& view) {
+    // Behind everything: no depth test or write, so the scene draws over it as over a clear.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    Program& p = _programs[PGradient];
+    glUseProgram(p.id);
+    for (const auto& u : p.uniforms) {
+        const Color& c = u.name == "_TopColor" ? view.clearColor : view.clearColorBottom;
+        glUniform4f(u.location, c.r, c.g, c.b, c.a);
+    }
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 GLRenderBackend::Program& GLRenderBackend::ProgramFor(const Material& m) {

@@ -36,6 +36,8 @@ public:
     void* NativeTexture(const std::shared_ptr<Texture>& texture) override;
 
 private:
+    // Fills the bound target with the view's background gradient (clearColorBottom to clearColor).
+    void DrawGradient(const CameraView& view);
     GLRenderBackend() = default;
     struct Uniform {
         std::string name;
@@ -64,7 +66,7 @@ private:
         unsigned fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
     };
-    enum EProgram { PLit, PUnlit, PShadowCaster, PBlit, PFog, ProgramCount };
+    enum EProgram { PLit, PUnlit, PShadowCaster, PBlit, PFog, PGradient, ProgramCount };
 
     bool Init(std::string* error);
     bool Link(Program& p, const char* vs, const char* fs, std::string* error);

@@ -115,19 +115,41 @@ void main() {
 }
 )";
 
+// The camera's background gradient: _Color at the bottom edge to _TopColor at the top, with a
+// little ordered dither so dark gradients do not band.
+inline constexpr const char* GradientFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform vec4 _Color;
+uniform vec4 _TopColor;
+out vec4 fragColor;
+void main() {
+    vec3 rgb = mix(_Color.rgb, _TopColor.rgb, clamp(v_uv.y, 0.0, 1.0));
+    ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+    float bayer = float((p.x ^ p.y) * 4 + p.y) / 16.0 - 0.47;
+    fragColor = vec4(rgb + bayer / 255.0, 1.0);
+}
+)";
+
 // Blends towards _Color (its alpha is the strength) with the distance beyond _ChangeDis, reaching
-// the full colour at twice that distance.
+// the full colour at twice that distance. With _FogBackground 0 the background (nothing drawn:
+// depth 1) is left as the camera cleared it, so a backdrop gradient shows through; by default (1)
+// it is at the far plane and fogged like everything there.
 inline constexpr const char* FogFragment = R"(#version 330 core
 in vec2 v_uv;
 uniform sampler2D _MainTex;
 uniform sampler2D _CameraDepthTexture;
 uniform vec4 _Color;
 uniform float _ChangeDis;
+uniform float _FogBackground;
 uniform vec4 _CameraParams;
 out vec4 fragColor;
 void main() {
     vec4 scene = texture(_MainTex, v_uv);
     float d = texture(_CameraDepthTexture, v_uv).r;
+    if (d >= 1.0 && _FogBackground < 0.5) {
+        fragColor = vec4(scene.rgb, 1.0);
+        return;
+    }
     float n = _CameraParams.x, f = _CameraParams.y;
     float dist = _CameraParams.z > 0.5 ? n + d * (f - n) : 2.0 * n * f / (f + n - (d * 2.0 - 1.0) * (f - n));
     float t = clamp((dist - _ChangeDis) / max(_ChangeDis, 0.001), 0.0, 1.0) * _Color.a;

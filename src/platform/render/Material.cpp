@@ -19,23 +19,6 @@ uint64_t NextMaterialId() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool ReadColor(const nlohmann::json& j, Color& c) {
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-        uint32_t v = 0;
-        if (!ParseNumber(std::string_view(s).substr(1), v, 16)) return false;
-        if (s.size() == 7) c = Color::FromRgb(static_cast<uint32_t>(v));
-        else c = Color::FromRgb(static_cast<uint32_t>(v >> 8), static_cast<float>(v & 0xff) / 255.0f);
-        return true;
-    }
-    if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
-    for (const auto& e : j)
-        if (!e.is_number()) return false;
-    c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
-    return true;
-}
-
 bool ReadVec2(const nlohmann::json& j, Vector2& v) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
     v = {j[0].get<float>(), j[1].get<float>()};
@@ -55,6 +38,23 @@ ECullMode DefaultCull(EShaderKind k) {
                                                                                               : ECullMode::Off;
 }
 }  // namespace
+
+bool ReadColor(const nlohmann::json& j, Color& c) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+        uint32_t v = 0;
+        if (!ParseNumber(std::string_view(s).substr(1), v, 16)) return false;
+        if (s.size() == 7) c = Color::FromRgb(static_cast<uint32_t>(v));
+        else c = Color::FromRgb(static_cast<uint32_t>(v >> 8), static_cast<float>(v & 0xff) / 255.0f);
+        return true;
+    }
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
+    for (const auto& e : j)
+        if (!e.is_number()) return false;
+    c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return true;
+}
 
 Material::Material(EShaderKind shader) : _shader(shader), _id(NextMaterialId()) {
     _queue = DefaultQueue(shader);

@@ -15,6 +15,9 @@ namespace engine {
 
 enum class ECullMode { Back, Front, Off };
 
+// A colour as data files write it: [r, g, b(, a)] in 0..1 or "#RRGGBB(AA)". False when it is neither.
+bool ReadColor(const nlohmann::json& j, Color& c);
+
 // Render queues: opaque draws first, front to back; transparent from 2500 on, back to front,
 // alpha blended without depth writes.
 namespace RenderQueue {

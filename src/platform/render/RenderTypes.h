@@ -62,7 +62,8 @@ struct CameraView {
     float farClip = 1000.0f;
     bool orthographic = false;
     ECameraClear clear = ECameraClear::SolidColor;
-    Color clearColor;
+    Color clearColor;        // with a gradient, the colour at the top of the view
+    Color clearColorBottom;  // equal to clearColor for a solid background
     std::shared_ptr<RenderTexture> target;  // null: the window
     int width = 0;
     int height = 0;

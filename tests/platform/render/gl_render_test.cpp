@@ -322,3 +322,28 @@ TEST_F(GLRenderTest, CameraRendersIntoATextureShownByTheOverlay) {
     EXPECT_GT(main[0], main[1] + 60);
     EXPECT_EQ(stats.cameras, 2);
 }
+
+// A background gradient runs from the bottom colour at the bottom edge to the top colour at the top;
+// the scene draws over it, and a fog pass told to leave the background fogs the scene only.
+TEST_F(GLRenderTest, BackgroundGradientBehindTheSceneIsLeftAloneByTheFog) {
+    plane->SetEnabled(false);
+    const Color top{0.9f, 0.2f, 0.2f, 1}, bottom{0.1f, 0.2f, 0.9f, 1};
+    camera->SetBackgroundGradient(top, bottom);
+    auto fog = std::make_shared<Material>(EShaderKind::Fog);
+    fog->SetColor(Color{0.1f, 0.9f, 0.1f, 1});
+    fog->SetFloat("_ChangeDis", 1.0f);
+    fog->SetFloat("_FogBackground", 0.0f);
+    camera->AddPostPass(fog);
+    Image img = RunAndCapture("gl_gradient_fog.png", 3);
+    ASSERT_EQ(img.width, 320);
+    auto near = [](std::array<int, 3> px, Color c) {
+        return std::abs(px[0] - c.r * 255) < 8 && std::abs(px[1] - c.g * 255) < 8 && std::abs(px[2] - c.b * 255) < 8;
+    };
+    EXPECT_TRUE(near(img.At(5, 0), top)) << "top edge";
+    EXPECT_TRUE(near(img.At(5, 479), bottom)) << "bottom edge";
+    EXPECT_TRUE(near(img.At(5, 240), Color::Lerp(bottom, top, 0.5f))) << "halfway";
+    // The sphere (about 6.5 units away, fog from 1 unit, full at 2) is drawn in the fog's colour.
+    auto ball = img.At(160, 240);
+    EXPECT_GT(ball[1], 200);
+    EXPECT_LT(ball[0], 60);
+}
