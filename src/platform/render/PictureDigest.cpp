@@ -39,7 +39,7 @@ PictureDigest& PictureDigest::Mix(const Transform& t) {
 
 PictureDigest& PictureDigest::Mix(const CameraView& v) {
     Mix(v.view).Mix(v.projection).Mix(v.position).Mix(v.nearClip).Mix(v.farClip).Mix(v.orthographic);
-    Mix(static_cast<int>(v.clear)).Mix(v.clearColor).Mix(v.width).Mix(v.height);
+    Mix(static_cast<int>(v.clear)).Mix(v.clearColor).Mix(v.clearColorBottom).Mix(v.width).Mix(v.height);
     Mix(reinterpret_cast<uintptr_t>(v.target.get()));
     Mix(static_cast<uint64_t>(v.postPasses.size()));
     for (const auto& m : v.postPasses) Mix(m ? m->Id() : 0).Mix(m ? m->Version() : 0);

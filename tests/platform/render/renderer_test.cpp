@@ -312,6 +312,7 @@ TEST_F(KeptPictureTest, AnUnchangedPictureIsShownAgainAndAnyChangeDrawsIt) {
         {"some texture's pixels", [&] { texture->SetPixel(0, 0, Color::White()); }, true},
         {"a camera rendered into a texture", [&] { sideCam->Render(); }, true},
         {"the camera's background", [&] { camera->SetBackgroundColor({0, 1, 0, 1}); }, true},
+        {"the background's gradient", [&] { camera->SetBackgroundGradient({0, 1, 0, 1}, {0, 0, 1, 1}); }, true},
         {"a new object", [&] { scene.CreateObject("Another")->AddComponent<MeshRenderer>()->SetMesh(Mesh::Builtin("sphere")); }, true},
         {"an object hidden", [&] { box->SetActive(false); }, true},
         {"the camera moved", [&] { camera->GetTransform()->Translate({0, 0.01f, 0}); }, true},
