@@ -156,3 +156,23 @@ TEST(ShotFeel, TheHitCueShowsOnARealTouchOnly) {
         EXPECT_FALSE(pin->HitFlashShowing()) << "the flash stayed on";
     }
 }
+
+// A bomb set off by the ball pushes a pin inside its blast as hard as before pins were made light
+// (its push is a force, so it scales with the pin's mass): the pin is hit and knocked along the
+// table, not thrown high over the walls.
+TEST(ShotFeel, ABombPushesALightPinAlongTheTable) {
+    FeelLevel level(4);
+    auto* pin = level.Target("Pin");
+    ASSERT_TRUE(pin);
+    const float restY = pin->Rigidbody->Position().y;
+    level.Shoot(3.0f);
+    float maxRise = 0, maxSpeed = 0;
+    for (int f = 0; f < 240 && pin->GetGameObject()->ActiveInHierarchy(); ++f) {
+        level.session.Frame();
+        maxRise = std::max(maxRise, pin->Rigidbody->Position().y - restY);
+        maxSpeed = std::max(maxSpeed, pin->Rigidbody->Velocity().Magnitude());
+    }
+    EXPECT_TRUE(pin->HitReasonIsPlayer) << "the blast did not hit the pin";
+    EXPECT_GT(maxSpeed, 1.0f) << "the blast did not push the pin";
+    EXPECT_LT(maxRise, 1.0f) << "the blast threw the pin into the air";
+}
