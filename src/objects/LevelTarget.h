@@ -41,7 +41,7 @@ public:
     bool DieAnimIsCompleted() const { return dieAnimCompleted; }
     float DeathColorTime() const { return _deathColorTimer; }
     static constexpr const char* HitFlashName = "HitFlash";
-    static constexpr float HitFlashTime = 0.3f;
+    static constexpr float HitFlashTime = 0.35f;
     // The burst shows this much above the contact point, so that the ball does not hide it.
     static constexpr float HitBurstLift = 0.4f;
     // The flash is showing.

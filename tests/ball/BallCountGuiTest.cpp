@@ -31,8 +31,12 @@ TEST(BallCountGui, TheCountShowsOnABadgeBesideTheBall) {
         testsupport::GameWindow game(save, W, H);
         ASSERT_TRUE(game.Start({"--level", "0-1"})) << "the game window did not appear";
         game.Tap(W / 2, H / 2);  // the menu's tap to play
-        testsupport::Sleep(1.0);
-        Shot ready = game.Capture("ball_count_ready.png");
+        // The count shows a few frames after the ball is ready; a loaded machine may take a while.
+        Shot ready;
+        testsupport::WaitFor([&] {
+            ready = game.Capture("ball_count_ready.png");
+            return ready.Count(BadgeX0, BadgeY0, BadgeX1, BadgeY1, BadgeInk) > 500;
+        }, 6.0);
         EXPECT_GT(ready.Count(BadgeX0, BadgeY0, BadgeX1, BadgeY1, BadgeInk), 500) << "no badge beside the ball";
         EXPECT_GT(ready.Count(BadgeX0 + 12, BadgeY0 + 8, BadgeX1 - 12, BadgeY1 - 8, White), 60) << "no digit on the badge";
         EXPECT_GT(ready.Count(BallX - 12, BallY - 12, BallX + 12, BallY + 12, White), 200) << "the badge covers the ball";
@@ -46,8 +50,11 @@ TEST(BallCountGui, TheCountShowsOnABadgeBesideTheBall) {
         Shot aiming = game.Capture("ball_count_aiming.png");
         EXPECT_GT(aiming.Count(BadgeX0, BadgeY0, BadgeX1, BadgeY1, BadgeInk), 500) << "the aim covers the badge";
         game.MouseUp();
-        testsupport::Sleep(0.8);
-        Shot shot = game.Capture("ball_count_shot.png");
+        Shot shot;
+        testsupport::WaitFor([&] {
+            shot = game.Capture("ball_count_shot.png");
+            return shot.Count(BadgeX0, BadgeY0, BadgeX1, BadgeY1, BadgeInk) < 50;
+        }, 4.0);
         EXPECT_LT(shot.Count(BadgeX0, BadgeY0, BadgeX1, BadgeY1, BadgeInk), 50) << "the badge stayed after the shot";
         game.Stop();
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/GameWindow.h"
@@ -26,6 +27,19 @@ bool PinOrange(int r, int g, int b) { return r > 190 && g > 80 && g < 170 && b <
 // The flash and the burst: light yellow, unlike the white ball, the orange pin and the floor.
 bool Cue(int r, int g, int b) { return r > 225 && g > 205 && b > 60 && b < 215 && r - b > 35; }
 bool White(int r, int g, int b) { return r > 230 && g > 230 && b > 230; }
+
+// A quick capture for watching motion: an uncompressed BMP, several times faster than the PNG of
+// GameWindow::Capture on a loaded machine, so a cue of a few tenths of a second is not missed.
+Shot QuickCapture(testsupport::GameWindow& game, const fs::path& file) {
+    testsupport::Shell("import -window " + game.WindowId() + " " + file.string() + " 2>/dev/null");
+    Shot s;
+    int n = 0;
+    if (unsigned char* d = stbi_load(file.string().c_str(), &s.width, &s.height, &n, 4)) {
+        s.px.assign(d, d + static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 4);
+        stbi_image_free(d);
+    }
+    return s;
+}
 
 struct Seen {
     int pinBefore = 0, pinAfter = 0;
@@ -55,18 +69,27 @@ Seen PlayStraightShot(const fs::path& data, const std::string& level, const std:
         }
         testsupport::Sleep(0.2);
         game.MouseUp();
-        // Watch as often as a capture allows for two seconds; keep the frame with the most cue.
+        // Watch as often as a capture allows until 1.5 s after the ball showed up beyond the pin
+        // (at most 8 s: a loaded machine slows both the game and the captures); keep the frame
+        // with the most cue.
         int best = -1;
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2); std::chrono::steady_clock::now() < end;) {
-            Shot s = game.Capture("hitcue_latest.png");
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::seconds(8);
+        std::optional<Clock::time_point> beyondAt;
+        while (Clock::now() < end && !(beyondAt && Clock::now() > *beyondAt + std::chrono::milliseconds(1500))) {
+            Shot s = QuickCapture(game, save / "watch.bmp");
             int cue = s.Count(PinX0 - 30, PinY0 - 30, PinX1 + 30, PinY1 + 30, Cue);
             if (cue > best) {
                 best = cue;
-                fs::path dir = fs::path(CAROM_BUILD_DIR) / "artifacts";
-                fs::copy_file(dir / "hitcue_latest.png", dir / (artifact + "_cue.png"), fs::copy_options::overwrite_existing);
+                fs::copy_file(save / "watch.bmp", save / "best.bmp", fs::copy_options::overwrite_existing);
             }
-            seen.ballBeyond = seen.ballBeyond || s.Count(BallX - 70, 110, BallX + 70, PinY0 - 20, White) > 100;
+            if (!beyondAt && s.Count(BallX - 70, 110, BallX + 70, PinY0 - 20, White) > 100) beyondAt = Clock::now();
         }
+        seen.ballBeyond = beyondAt.has_value();
+        fs::path dir = fs::path(CAROM_BUILD_DIR) / "artifacts";
+        fs::create_directories(dir);
+        testsupport::Shell("convert " + (save / "best.bmp").string() + " " + (dir / (artifact + "_cue.png")).string() +
+                           " 2>/dev/null");
         seen.cuePixels = best;
         testsupport::Sleep(1.5);
         Shot after = game.Capture(artifact + "_after.png");

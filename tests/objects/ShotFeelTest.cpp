@@ -152,7 +152,8 @@ TEST(ShotFeel, TheHitCueShowsOnARealTouchOnly) {
         EXPECT_LT(bursts[0].z, p.z + 0.2f);
         EXPECT_GT(bursts[0].z, ball.z - 1.0f) << "the burst is not at the touch";
         EXPECT_LT(std::fabs(bursts[0].x), 0.5f);
-        for (int f = 0; f < 20; ++f) level.session.Frame();  // a third of a second
+        // Just past the flash's time (headless frames are 1/60 s).
+        for (int f = 0; f < static_cast<int>(GameLogic::LevelTarget::HitFlashTime * 60) + 3; ++f) level.session.Frame();
         EXPECT_FALSE(pin->HitFlashShowing()) << "the flash stayed on";
     }
 }

@@ -30,7 +30,7 @@ public:
     static constexpr const char* DefaultDiamondObj = "Prefabs/Effects/DiamondObj";
     static constexpr const char* DefaultTargetHitEffect = "Prefabs/Effects/TargetHitEffect";
     // Play time of the target-hit burst, seconds.
-    static constexpr float TargetHitEffectTime = 0.6f;
+    static constexpr float TargetHitEffectTime = 0.7f;
 
     // Height of the table surface, where wall-hit effects are always placed.
     static constexpr float HitWallEffectHeight = -0.51f;
