@@ -43,7 +43,8 @@ Shot QuickCapture(testsupport::GameWindow& game, const fs::path& file) {
 
 struct Seen {
     int pinBefore = 0, pinAfter = 0;
-    int cuePixels = 0;       // most cue pixels near the pin in one frame
+    int cueBaseline = 0;     // cue-coloured pixels near the pin before the shot (its goal ring)
+    int cuePixels = 0;       // most cue pixels near the pin in one frame, above the baseline
     bool ballBeyond = false;  // the ball showed up the table beyond the pin
 };
 
@@ -59,7 +60,8 @@ Seen PlayStraightShot(const fs::path& data, const std::string& level, const std:
         testsupport::Sleep(0.8);
         Shot before = game.Capture(artifact + "_before.png");
         seen.pinBefore = before.Count(PinX0, PinY0, PinX1, PinY1, PinOrange);
-        EXPECT_EQ(before.Count(PinX0 - 30, PinY0 - 30, PinX1 + 30, PinY1 + 30, Cue), 0) << "a cue before the shot";
+        // The pin's goal ring is of the cue's warm light colours; the cue is what comes on top.
+        seen.cueBaseline = before.Count(PinX0 - 30, PinY0 - 30, PinX1 + 30, PinY1 + 30, Cue);
 
         // Pull straight towards the player: the shot goes straight up the table.
         game.MouseDown(BallX, 700);
@@ -90,7 +92,7 @@ Seen PlayStraightShot(const fs::path& data, const std::string& level, const std:
         fs::create_directories(dir);
         testsupport::Shell("convert " + (save / "best.bmp").string() + " " + (dir / (artifact + "_cue.png")).string() +
                            " 2>/dev/null");
-        seen.cuePixels = best;
+        seen.cuePixels = best - seen.cueBaseline;
         testsupport::Sleep(1.5);
         Shot after = game.Capture(artifact + "_after.png");
         seen.pinAfter = after.Count(PinX0, PinY0, PinX1, PinY1, PinOrange);
