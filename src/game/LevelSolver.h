@@ -38,7 +38,8 @@ struct Aim {
 // Searches shots with the headless game, through the real input path, until the level is won
 // within its balls (a diamond level: its one ball collects every diamond).
 //
-// The search is a beam search over balls. From each kept state it tries, in this order: direct
+// The search is a beam search over the balls a level starts with (GameParams.PlayerDefaultLife;
+// one on a diamond level), never the skill's extra balls or a revive. From each kept state it tries, in this order: direct
 // aims at what is left (targets, or the diamonds of a diamond level) with small offsets, one-
 // cushion banks off each fence, two-cushion banks off each ordered pair of fences, and a sweep of
 // every direction in `sweepStep` steps; each aim at the listed pulls. Of the shots that hit
