@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "game/LevelMechanics.h"
 #include "game/LevelSolver.h"
 #include "game/Solution.h"
 #include "level/ILevelCheckable.h"
@@ -114,6 +115,8 @@ bool LevelChecker::CheckFile(const fs::path& file, std::vector<std::string>& pro
         else if (mono->data.ID != expected)
             report(rootName, "LevelDataMono.ID", "is " + mono->data.ID.ToString() + " but the file is level " + expected.ToString());
     }
+    if (asset->doc)
+        for (const auto& p : LevelMechanics::CheckNeeds(*asset->doc)) report(rootName, "needs", p);
     if (!root->GetTransform()->Find("OriginalPosition")) report(rootName, "children", "no \"OriginalPosition\" start marker");
 
     // Diamond paths: every direct "D_Path" child listed and none empty.
