@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -37,19 +38,30 @@ TEST(LevelSheetGui, RendersEveryShippedLevelWithItsName) {
     for (size_t i = 0; i < levels; ++i) {
         auto [x0, y0] = carom::LevelSheet::CellOrigin(i);
         std::set<int> colours;
-        int tableLike = 0, label = 0;
-        for (int y = y0; y < y0 + carom::LevelSheet::CellHeight; y += 3)
-            for (int x = x0; x < x0 + carom::LevelSheet::CellWidth; x += 3) {
+        std::map<int, int> middle;  // colour buckets of the cell's middle, where the table lies
+        int middleSamples = 0, label = 0;
+        auto bucket = [](std::array<int, 3> c) { return (c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4); };
+        const int w = carom::LevelSheet::CellWidth, h = carom::LevelSheet::CellHeight;
+        for (int y = y0; y < y0 + h; y += 3)
+            for (int x = x0; x < x0 + w; x += 3) {
                 auto c = img.At(x, y);
-                colours.insert((c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4));
-                if (c[1] > c[0] + 40 && c[1] > 150) ++tableLike;  // a green table
+                colours.insert(bucket(c));
+                if (x > x0 + w * 3 / 10 && x < x0 + w * 7 / 10 && y > y0 + h * 3 / 10 && y < y0 + h * 6 / 10) {
+                    ++middle[bucket(c)];
+                    ++middleSamples;
+                }
             }
+        // The table: one floor colour (each group has its own) over much of the middle.
+        int floor = 0, floorBucket = -1;
+        for (auto [b, n] : middle)
+            if (n > floor) floor = n, floorBucket = b;
+        const int tableLike = floorBucket != bucket(background) && floor * 5 > middleSamples ? floor : 0;
         for (int y = y0 + carom::LevelSheet::CellHeight; y < y0 + carom::LevelSheet::CellHeight + carom::LevelSheet::LabelHeight; ++y)
             for (int x = x0; x < x0 + carom::LevelSheet::CellWidth; ++x) {
                 auto c = img.At(x, y);
                 if (c[0] > 200 && c[1] > 200 && c[2] > 200 && c != background) ++label;
             }
-        EXPECT_GT(tableLike, 800) << "cell " << i << " shows no table";
+        EXPECT_GT(tableLike, 0) << "cell " << i << " shows no table";
         EXPECT_GT(colours.size(), 12u) << "cell " << i << " is nearly one colour";
         EXPECT_GT(label, 60) << "cell " << i << " has no name under it";
     }
