@@ -32,6 +32,11 @@ bool Accepts(int number) {
 
 Xvfb::Xvfb() {
     if (const char* previous = std::getenv("DISPLAY")) _previous = previous;
+    // Software GL starts a rasteriser thread per core in every game window; ctest runs many GUI
+    // tests at once, and that many threads fighting over the cores slows each window's frames
+    // far below real time. A few threads each keep the windows at speed (a setting given from
+    // outside wins).
+    setenv("LP_NUM_THREADS", "3", 0);
     const char* asked = std::getenv("CAROM_TEST_DISPLAY");
     if (asked && *asked) {
         _display = asked;
