@@ -6,7 +6,9 @@ DESTDIR ?=
 SANITIZE ?=
 JOBS ?= $(shell nproc)
 
-CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+# Warnings are errors in `make test` (and CI, which runs it); plain builds only warn.
+WERROR ?= OFF
+CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAROM_WERROR=$(WERROR)
 ifneq ($(SANITIZE),)
 CMAKE_FLAGS += -DCAROM_SANITIZE=$(SANITIZE)
 BUILD_DIR := build-san
@@ -28,9 +30,12 @@ build: configure
 play: build
 	./$(BUILD_DIR)/carom
 
-# Sanitized runs ignore leaks inside system libraries (scripts/lsan.supp).
-TEST_ENV = $(if $(SANITIZE),LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0,)
+# Sanitized runs stop at the first report of either sanitizer (a test that goes on after one
+# would pass with the fault in it) and ignore leaks inside system libraries (scripts/lsan.supp).
+TEST_ENV = $(if $(SANITIZE),LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1,)
 
+test: WERROR = ON
 test: build
 	cd $(BUILD_DIR) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 

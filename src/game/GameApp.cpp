@@ -388,6 +388,14 @@ int GameApp::Main(int argc, char** argv) {
         });
         runner.SetScreenshotDirectory((SaveDirectory(o) / "screenshots").string());
         code = run(runner);
+        // The player may not see a terminal; a scripted run (a frame budget, the bot) is not
+        // stopped by a dialog that waits for a click.
+        if (!scene.Failure().empty() && o.app.frames <= 0 && !o.autoplay)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Carom", scene.Failure().c_str(), runner.Window());
+    }
+    if (!scene.Failure().empty()) {
+        std::fprintf(stderr, "carom: %s\n", scene.Failure().c_str());
+        code = 1;
     }
     engine::AudioDevice::Instance().Close();
     bot.reset();

@@ -1,5 +1,7 @@
 #include "level/LevelID.h"
 
+#include <climits>
+
 #include <fmt/format.h>
 
 #include "foundation/Const.h"
@@ -7,13 +9,14 @@
 namespace GameLogic {
 
 LevelID LevelID::GetNextID() const {
-    if (SecID > 4) return {FirID + 1, 1};
+    // The last representable group has no successor; it repeats rather than overflowing.
+    if (SecID > 4) return {FirID < INT_MAX ? FirID + 1 : FirID, 1};
     return {FirID, SecID + 1};
 }
 
 LevelID LevelID::AddSec() {
     if (SecID >= Const::SmallLvCountPerLv) {
-        FirID += 1;
+        if (FirID < INT_MAX) FirID += 1;
         SecID = 1;
     } else {
         SecID += 1;

@@ -8,6 +8,9 @@ namespace GameLogic {
 // A level as (group, sub-level 1..5). Copied by value; also the key of the level-template cache.
 struct LevelID {
     static constexpr const char* TostringFmt = "{0}-{1}";
+    // The largest group a player's progress may hold: far beyond what can be played, and small
+    // enough that group arithmetic (offsets, the next group) cannot overflow an int.
+    static constexpr int MaxGroup = 1'000'000;
 
     int FirID = 0;  // group number; the HUD shows FirID + 1
     int SecID = 0;  // sub-level within the group, 1..5

@@ -16,8 +16,7 @@ namespace engine::ui {
 // The first font of the atlas (ImGui's default for its own windows) is the regular face at 16 px.
 //
 // After a Rebuild that returned true the renderer must upload the atlas texture again
-// (ImGui_ImplOpenGL3_DestroyFontsTexture + CreateFontsTexture); every ImFont* handed out before
-// is invalid.
+// (ImGuiLayer::ReloadFontsTexture); every ImFont* handed out before is invalid.
 class UIFontCache {
 public:
     static constexpr const char* DefaultRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
