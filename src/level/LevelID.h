@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace GameLogic {
 
@@ -29,6 +32,9 @@ struct LevelID {
     LevelID BackToSec1();
     // "3-2" for group 3 sub-level 2.
     std::string ToString() const;
+    // [group, sub-level] from a document: whole numbers, the group in [0, INT_MAX], the sub-level
+    // 1 to 5; nullopt otherwise (never a truncated value).
+    static std::optional<LevelID> FromJson(const nlohmann::json& j);
     int32_t GetHashCode() const;
 
     bool operator==(const LevelID& o) const { return FirID == o.FirID && SecID == o.SecID; }

@@ -44,10 +44,8 @@ void LevelManager::Deserialize(engine::FieldReader& r) {
     MonoSingleton<LevelManager>::Deserialize(r);
     r.Field("UseThisLvID", UseThisLvID);
     if (const auto* j = r.Raw("LevelID")) {
-        if (j->is_array() && j->size() == 2 && (*j)[0].is_number_integer() && (*j)[1].is_number_integer())
-            LevelID = {(*j)[0].get<int>(), (*j)[1].get<int>()};
-        else
-            r.Report("LevelID", "expected [group, sub-level]");
+        if (auto id = ::GameLogic::LevelID::FromJson(*j)) LevelID = *id;
+        else r.Report("LevelID", "expected [group, sub-level 1 to 5], whole numbers that fit an int");
     }
 }
 

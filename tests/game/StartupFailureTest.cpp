@@ -87,3 +87,31 @@ TEST(StartupFailure, AutoplaySkipsALevelThatCannotBeLoadedAndCountsItLost) {
     EXPECT_NE(r.out.find("level 0-2: lost (cannot be loaded)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("level 0-3: "), std::string::npos) << "play goes on after the skip:\n" << r.out;
 }
+
+// Without a display SDL can pick a video driver that shows nothing; the game refuses it instead of
+// running an invisible window forever.
+TEST(StartupFailure, AVideoDriverThatShowsNothingIsRefusedUnlessHeadless) {
+    fs::path save = fs::temp_directory_path() / ("carom-novideo-" + std::to_string(::getpid()));
+    for (const char* driver : {"dummy", "offscreen"}) {
+        auto r = RunProcess(std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=") + driver + " timeout 60 " +
+                            CAROM_BINARY_PATH + " --frames 5 --save-dir " + save.string() + " 2>&1");
+        EXPECT_EQ(r.code, 1) << driver << ": " << r.out;
+        EXPECT_NE(r.out.find(std::string("carom: no display to open a window on (SDL's \"") + driver), std::string::npos)
+            << r.out;
+    }
+    fs::remove_all(save);
+}
+
+// `level solve --output DIR` writes there and nowhere else.
+TEST(StartupFailure, LevelSolveWritesToTheOutputDirectory) {
+    fs::path out = fs::temp_directory_path() / ("carom-solve-out-" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    fs::path shipped = fs::path(CAROM_SOURCE_DATA_DIR) / "Solutions/Level_0_1.json";
+    auto before = fs::last_write_time(shipped);
+    auto r = RunProcess(std::string("timeout 300 ") + CAROM_BINARY_PATH + " level solve --output " + out.string() + " " +
+                        (fs::path(CAROM_SOURCE_DATA_DIR) / "Prefabs/Level/Level_0_1.json").string() + " 2>/dev/null");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(fs::exists(out / "Level_0_1.json")) << r.out;
+    EXPECT_EQ(fs::last_write_time(shipped), before) << "the shipped solution is untouched";
+    fs::remove_all(out);
+}

@@ -1,9 +1,14 @@
 #include "platform/audio/AudioFileInfo.h"
 
-#include <algorithm>
+// The decoder is compiled in Debian's libstb; the header only declares it.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -12,7 +17,10 @@ namespace {
 
 uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint64_t U64(const unsigned char* p) { return uint64_t(U32(p)) | (uint64_t(U32(p + 4)) << 32); }
+
+constexpr uint32_t MaxFmtChunk = 1024;
+// Room for the Vorbis decoder's set-up (codebooks, floors, residues); ours need about 200 kB.
+constexpr size_t OggArenaBytes = 2u << 20;
 
 bool Fail(std::string* error, const std::filesystem::path& path, const std::string& what) {
     if (error) *error = path.string() + ": " + what;
@@ -30,6 +38,8 @@ bool ReadWav(std::ifstream& in, const std::filesystem::path& path, AudioFileInfo
         uint32_t size = U32(head + 4);
         if (std::memcmp(head, "fmt ", 4) == 0) {
             if (size < 16) return Fail(error, path, "WAV fmt chunk is too short");
+            // A format chunk is 16 to 40 bytes; a hostile size must not decide what is allocated.
+            if (size > MaxFmtChunk) return Fail(error, path, "WAV fmt chunk is too large");
             std::vector<unsigned char> fmt(size);
             if (!in.read(reinterpret_cast<char*>(fmt.data()), size)) return Fail(error, path, "WAV fmt chunk is truncated");
             info.channels = U16(fmt.data() + 2);
@@ -44,42 +54,30 @@ bool ReadWav(std::ifstream& in, const std::filesystem::path& path, AudioFileInfo
             info.lengthSeconds = static_cast<double>(size) / byteRate;
             return true;
         } else {
-            in.seekg(size + (size & 1), std::ios::cur);
+            in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
         }
     }
     return Fail(error, path, haveFmt ? "WAV file has no data chunk" : "WAV file has no fmt chunk");
 }
 
-// Length of an Ogg Vorbis stream: the granule position (frames) of the last page over the rate
-// given in the identification header.
-bool ReadOgg(std::ifstream& in, const std::filesystem::path& path, AudioFileInfo& info, std::string* error) {
-    std::vector<unsigned char> first(4096);
-    in.read(reinterpret_cast<char*>(first.data()), static_cast<std::streamsize>(first.size()));
-    first.resize(static_cast<size_t>(in.gcount()));
-    static const unsigned char ident[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
-    auto it = std::search(first.begin(), first.end(), std::begin(ident), std::end(ident));
-    if (it == first.end() || first.end() - it < 16) return Fail(error, path, "Ogg file has no Vorbis identification header");
-    const unsigned char* p = &*it;
-    info.channels = p[11];
-    info.sampleRate = static_cast<int>(U32(p + 12));
+// Rate, channels and length of an Ogg Vorbis stream, from stb_vorbis (the headers, and the
+// granule position of the last page).
+bool ReadOgg(const std::filesystem::path& path, AudioFileInfo& info, std::string* error) {
+    // stb_vorbis works in this buffer instead of the heap: a hostile stream cannot make it take
+    // more, and nothing it allocates can outlive the call (it leaks on some failed opens).
+    std::vector<char> arena(OggArenaBytes);
+    stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+    int failure = 0;
+    stb_vorbis* v = stb_vorbis_open_filename(path.c_str(), &failure, &alloc);
+    if (!v) return Fail(error, path, "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(failure) + ")");
+    stb_vorbis_info vi = stb_vorbis_get_info(v);
+    unsigned int frames = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+    info.channels = vi.channels;
+    info.sampleRate = vi.sample_rate > static_cast<unsigned>(INT_MAX) ? 0 : static_cast<int>(vi.sample_rate);
     if (info.channels <= 0 || info.sampleRate <= 0) return Fail(error, path, "Vorbis header has a zero rate or channel count");
-
-    in.clear();
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    const std::streamoff tailSize = std::min<std::streamoff>(size, 65536);
-    std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
-    in.seekg(size - tailSize);
-    in.read(reinterpret_cast<char*>(tail.data()), tailSize);
-    for (std::streamoff i = tailSize - 27; i >= 0; --i) {
-        const unsigned char* page = tail.data() + i;
-        if (std::memcmp(page, "OggS", 4) == 0) {
-            const uint64_t granule = U64(page + 6);
-            info.lengthSeconds = static_cast<double>(granule) / info.sampleRate;
-            return true;
-        }
-    }
-    return Fail(error, path, "Ogg file has no final page");
+    info.lengthSeconds = static_cast<double>(frames) / info.sampleRate;
+    return true;
 }
 
 }  // namespace
@@ -100,7 +98,8 @@ std::optional<AudioFileInfo> AudioFileInfo::Read(const std::filesystem::path& pa
         ok = ReadWav(in, path, info, error);
     } else if (std::memcmp(magic, "OggS", 4) == 0) {
         info.format = EFormat::OggVorbis;
-        ok = ReadOgg(in, path, info, error);
+        in.close();
+        ok = ReadOgg(path, info, error);
     } else {
         Fail(error, path, "unknown audio format (expected WAV or Ogg Vorbis)");
     }

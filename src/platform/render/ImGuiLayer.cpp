@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/log/Log.h"
+#include "platform/render/FontFiles.h"
 #include "platform/render/ImGuiGLRenderer.h"
 
 namespace engine {
@@ -26,9 +27,10 @@ bool ImGuiLayer::CreateContext(std::string* error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
-    if (std::filesystem::exists(FontPath)) _font = io.Fonts->AddFontFromFileTTF(FontPath, BaseFontSize);
+    const std::string& fontPath = FontFiles::Regular();
+    if (std::filesystem::exists(fontPath)) _font = io.Fonts->AddFontFromFileTTF(fontPath.c_str(), BaseFontSize);
     if (!_font) {
-        Log::Errorf("ImGui: cannot load the font {} (install fonts-dejavu-core); using the built-in font", FontPath);
+        Log::Errorf("ImGui: cannot load the font {} (install fonts-dejavu-core); using the built-in font", fontPath);
         _font = io.Fonts->AddFontDefault();
     }
     ImGui::StyleColorsLight();

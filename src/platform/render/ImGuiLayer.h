@@ -38,11 +38,10 @@ public:
     // answers with the atlas's first font.
     void ReloadFontsTexture();
 
-    // DejaVu Sans loaded at BaseFontSize pixels (until the atlas is rebuilt, see
+    // DejaVu Sans (FontFiles::Regular) loaded at BaseFontSize pixels (until the atlas is rebuilt, see
     // ReloadFontsTexture); draw lists scale it to any size.
     ImFont* Font() const { return _font; }
     static constexpr float BaseFontSize = 48.0f;
-    static constexpr const char* FontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     static ImGuiLayer* Current();
 

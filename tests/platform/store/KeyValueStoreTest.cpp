@@ -345,6 +345,18 @@ TEST_F(KeyValueStoreTest, WriteFailuresAreToldOncePerRunAndWritesKeepBeingTried)
     sqlite3_close(other);
 }
 
+// Only a file whose content is damaged is moved aside; one that cannot be opened for another
+// reason (here a directory in its place) stays where it is and is reported.
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeOpenedIsLeftInPlace) {
+    fs::create_directories(DbPath() / "inside");
+    auto store = KeyValueStore::Open(DbPath());
+    EXPECT_FALSE(store);
+    EXPECT_TRUE(fs::is_directory(DbPath() / "inside"));
+    EXPECT_TRUE(CorruptFiles().empty());
+    ASSERT_EQ(_errors.size(), 1u);
+    EXPECT_NE(_errors[0].find("cannot open " + DbPath().string()), std::string::npos) << _errors[0];
+}
+
 TEST_F(KeyValueStoreTest, AStoreMovedAsideNamesTheKeptFile) {
     fs::create_directories(DbPath().parent_path());
     std::ofstream(DbPath()) << "not a database at all, but long enough to be looked at..........";
