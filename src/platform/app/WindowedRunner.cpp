@@ -4,6 +4,7 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <stb_image.h>
 
@@ -107,7 +108,8 @@ std::string WindowedRunner::ScreenshotPath(const std::filesystem::path& dir, std
     std::strftime(stamp, sizeof stamp, "carom-%Y-%m-%d_%H-%M-%S", &local);
     std::error_code ec;
     for (int n = 1;; ++n) {
-        std::string name = std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+        // fmt rather than `"-" + std::to_string(n)`, which GCC 12 -O3 warns about falsely (-Wrestrict).
+        std::string name = n == 1 ? fmt::format("{}.png", stamp) : fmt::format("{}-{}.png", stamp, n);
         std::string path = (dir / name).string();
         if (!std::filesystem::exists(path, ec) && std::find(pending.begin(), pending.end(), path) == pending.end())
             return path;
