@@ -1,10 +1,6 @@
 #include "platform/audio/AudioFileInfo.h"
 
-// The decoder is compiled in Debian's libstb; the header only declares it.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
-#include <climits>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -17,10 +13,9 @@ namespace {
 
 uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint64_t U64(const unsigned char* p) { return uint64_t(U32(p)) | (uint64_t(U32(p + 4)) << 32); }
 
 constexpr uint32_t MaxFmtChunk = 1024;
-// Room for the Vorbis decoder's set-up (codebooks, floors, residues); ours need about 200 kB.
-constexpr size_t OggArenaBytes = 2u << 20;
 
 bool Fail(std::string* error, const std::filesystem::path& path, const std::string& what) {
     if (error) *error = path.string() + ": " + what;
@@ -60,24 +55,39 @@ bool ReadWav(std::ifstream& in, const std::filesystem::path& path, AudioFileInfo
     return Fail(error, path, haveFmt ? "WAV file has no data chunk" : "WAV file has no fmt chunk");
 }
 
-// Rate, channels and length of an Ogg Vorbis stream, from stb_vorbis (the headers, and the
-// granule position of the last page).
-bool ReadOgg(const std::filesystem::path& path, AudioFileInfo& info, std::string* error) {
-    // stb_vorbis works in this buffer instead of the heap: a hostile stream cannot make it take
-    // more, and nothing it allocates can outlive the call (it leaks on some failed opens).
-    std::vector<char> arena(OggArenaBytes);
-    stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
-    int failure = 0;
-    stb_vorbis* v = stb_vorbis_open_filename(path.c_str(), &failure, &alloc);
-    if (!v) return Fail(error, path, "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(failure) + ")");
-    stb_vorbis_info vi = stb_vorbis_get_info(v);
-    unsigned int frames = stb_vorbis_stream_length_in_samples(v);
-    stb_vorbis_close(v);
-    info.channels = vi.channels;
-    info.sampleRate = vi.sample_rate > static_cast<unsigned>(INT_MAX) ? 0 : static_cast<int>(vi.sample_rate);
+// Length of an Ogg Vorbis stream: the granule position (frames) of the last page over the rate
+// given in the identification header. Read by hand rather than with stb_vorbis: the decoder in
+// Debian's libstb crashes on malformed streams within seconds of fuzzing (fuzz/corpus/Audio).
+bool ReadOgg(std::ifstream& in, const std::filesystem::path& path, AudioFileInfo& info, std::string* error) {
+    std::vector<unsigned char> first(4096);
+    in.read(reinterpret_cast<char*>(first.data()), static_cast<std::streamsize>(first.size()));
+    first.resize(static_cast<size_t>(in.gcount()));
+    static const unsigned char ident[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
+    auto it = std::search(first.begin(), first.end(), std::begin(ident), std::end(ident));
+    if (it == first.end() || first.end() - it < 16) return Fail(error, path, "Ogg file has no Vorbis identification header");
+    const unsigned char* p = &*it;
+    info.channels = p[11];
+    info.sampleRate = static_cast<int>(U32(p + 12));
     if (info.channels <= 0 || info.sampleRate <= 0) return Fail(error, path, "Vorbis header has a zero rate or channel count");
-    info.lengthSeconds = static_cast<double>(frames) / info.sampleRate;
-    return true;
+
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    const std::streamoff tailSize = std::min<std::streamoff>(size, 65536);
+    std::vector<unsigned char> tail(static_cast<size_t>(tailSize));
+    in.seekg(size - tailSize);
+    in.read(reinterpret_cast<char*>(tail.data()), tailSize);
+    for (std::streamoff i = tailSize - 27; i >= 0; --i) {
+        const unsigned char* page = tail.data() + i;
+        if (std::memcmp(page, "OggS", 4) == 0) {
+            const uint64_t granule = U64(page + 6);
+            // 0: the stream ends before any audio (a cut file); all ones: no packet ends there.
+            if (granule == 0 || granule == ~uint64_t{0}) return Fail(error, path, "Ogg file's last page carries no length");
+            info.lengthSeconds = static_cast<double>(granule) / info.sampleRate;
+            return true;
+        }
+    }
+    return Fail(error, path, "Ogg file has no final page");
 }
 
 }  // namespace
@@ -98,8 +108,7 @@ std::optional<AudioFileInfo> AudioFileInfo::Read(const std::filesystem::path& pa
         ok = ReadWav(in, path, info, error);
     } else if (std::memcmp(magic, "OggS", 4) == 0) {
         info.format = EFormat::OggVorbis;
-        in.close();
-        ok = ReadOgg(path, info, error);
+        ok = ReadOgg(in, path, info, error);
     } else {
         Fail(error, path, "unknown audio format (expected WAV or Ogg Vorbis)");
     }
