@@ -6,7 +6,9 @@ DESTDIR ?=
 SANITIZE ?=
 JOBS ?= $(shell nproc)
 
-CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+# Warnings are errors in `make test` (and CI, which runs it); plain builds only warn.
+WERROR ?= OFF
+CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCAROM_WERROR=$(WERROR)
 ifneq ($(SANITIZE),)
 CMAKE_FLAGS += -DCAROM_SANITIZE=$(SANITIZE)
 BUILD_DIR := build-san
@@ -28,9 +30,12 @@ build: configure
 play: build
 	./$(BUILD_DIR)/carom
 
-# Sanitized runs ignore leaks inside system libraries (scripts/lsan.supp).
-TEST_ENV = $(if $(SANITIZE),LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0,)
+# Sanitized runs stop at the first report of either sanitizer (a test that goes on after one
+# would pass with the fault in it) and ignore leaks inside system libraries (scripts/lsan.supp).
+TEST_ENV = $(if $(SANITIZE),LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1,)
 
+test: WERROR = ON
 test: build
 	cd $(BUILD_DIR) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
@@ -46,19 +51,26 @@ bench-desktop: build
 install: build
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
-# libFuzzer targets for every parser (CSV tables, prefabs, touch scripts), seeded from data/.
+# libFuzzer targets for every parser (fuzz/FuzzTargets.h), FUZZ_SECONDS each. Each runs on a
+# copy of its committed corpus (fuzz/corpus/NAME); what a run finds is kept in
+# build-fuzz/findings/NAME — copy a finding into fuzz/corpus/NAME once it is mended, and the
+# test suite replays it from then on. Clang with libFuzzer (Debian's clang package) is needed.
 FUZZ_SECONDS ?= 30
-fuzz: deps
+FUZZ_TARGETS = Csv Script Solution Prefab Level Prefs Material Mesh Layers Audio Png
+fuzz:
+	@bash scripts/install-deps.sh runtime build fuzz
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DCAROM_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target carom_fuzz_Csv carom_fuzz_Prefab carom_fuzz_Script
-	mkdir -p build-fuzz/corpus/csv build-fuzz/corpus/prefab build-fuzz/corpus/script
-	cp data/Config/*.csv build-fuzz/corpus/csv/
-	cp data/Prefabs/Level/*.json data/Prefabs/Props/*.json build-fuzz/corpus/prefab/
-	for f in data/Solutions/*.json; do python3 -c "import json,sys; print(json.dumps(json.load(open(sys.argv[1]))['shots'][0]))" $$f > build-fuzz/corpus/script/$$(basename $$f); done
-	./build-fuzz/carom_fuzz_Csv -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/csv
-	./build-fuzz/carom_fuzz_Prefab -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/prefab
-	./build-fuzz/carom_fuzz_Script -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus/script
+	@cmake --build build-fuzz -j $(JOBS) --target $(addprefix carom_fuzz_,$(FUZZ_TARGETS))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  rm -rf build-fuzz/work/$$t; mkdir -p build-fuzz/work/$$t build-fuzz/findings/$$t; \
+	  cp fuzz/corpus/$$t/* build-fuzz/work/$$t/; \
+	  echo "fuzz: $$t ($(FUZZ_SECONDS) s)"; \
+	  ./build-fuzz/carom_fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
+	    -artifact_prefix=build-fuzz/findings/$$t/ -print_final_stats=1 build-fuzz/work/$$t 2>build-fuzz/$$t.log \
+	    || { tail -40 build-fuzz/$$t.log; exit 1; }; \
+	  grep -E "stat::number_of_executed_units|stat::new_units_added" build-fuzz/$$t.log | tr '\n' ' '; echo; \
+	done
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

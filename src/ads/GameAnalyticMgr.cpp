@@ -1,11 +1,14 @@
 #include "ads/GameAnalyticMgr.h"
 
+#include <climits>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "foundation/StoredInt.h"
 
 #include "ads/TrivoloManager.h"
 #include "level/LevelManager.h"
@@ -230,8 +233,9 @@ void GameAnalyticMgr::FirstLaunchPoint() {
 }
 
 void GameAnalyticMgr::SetFirstLaunchPoint() {
-    engine::KeyValueStore& store = Store();
-    store.SetInt(key_FirstLaunchPoint, store.GetInt(key_FirstLaunchPoint, 0) + 1);
+    Store();  // throws when no store is open
+    int launches = StoredInt::Read(key_FirstLaunchPoint, 0, 0, INT_MAX);
+    Store().SetInt(key_FirstLaunchPoint, StoredInt::SaturatingAdd(launches, 1));
 }
 
 void GameAnalyticMgr::Func_RandomSkin(ESkinType) {}

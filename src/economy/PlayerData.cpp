@@ -1,6 +1,9 @@
 #include "economy/PlayerData.h"
 
+#include <climits>
+
 #include "foundation/CommonString.h"
+#include "foundation/StoredInt.h"
 #include "foundation/Const.h"
 #include "platform/store/KeyValueStore.h"
 #include "screens/HintManager.h"
@@ -11,7 +14,7 @@ engine::KeyValueStore* Store() { return engine::KeyValueStore::Current(); }
 }  // namespace
 
 void PlayerData::Initialize() {
-    _diamond = Store() ? Store()->GetInt(Const::PlayerPrefsKey::PlayerDiamond, Const::DefaultDiamondCount) : 0;
+    _diamond = Store() ? StoredInt::Read(Const::PlayerPrefsKey::PlayerDiamond, Const::DefaultDiamondCount, 0, INT_MAX) : 0;
     LoadIsHaveBanner();
 }
 
@@ -23,8 +26,11 @@ bool PlayerData::IsDiamondEnough(int num, bool needTip) {
 
 void PlayerData::AddDiamond(int num) {
     if (num <= 0) return;
-    _diamond += num;
-    OnDiamondChange.Invoke(num);
+    // Saturates: a balance at the top stays there rather than wrapping negative.
+    int added = StoredInt::SaturatingAdd(_diamond, num) - _diamond;
+    if (added == 0) return;
+    _diamond += added;
+    OnDiamondChange.Invoke(added);
     if (Store()) Store()->SetInt(Const::PlayerPrefsKey::PlayerDiamond, _diamond);
 }
 

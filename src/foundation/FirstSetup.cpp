@@ -9,6 +9,7 @@
 #include "level/Game.h"
 #include "level/LevelManager.h"
 #include "screens/DiamondUI.h"
+#include "screens/HintManager.h"
 #include "screens/HintUI.h"
 #include "screens/MenuUI.h"
 #include "screens/SettingUI.h"
@@ -36,6 +37,16 @@ void FirstSetup::RequestStoragePermission() {
 }
 
 void FirstSetup::Start() {
+    // A failed step stops the sequence; the game cannot run without it, so it ends with the
+    // step's error (a missing table, a first level that cannot load) instead of a blank screen.
+    try {
+        StartUp();
+    } catch (const std::exception& e) {
+        GetGameObject()->GetScene()->Fail(e.what());
+    }
+}
+
+void FirstSetup::StartUp() {
     engine::Log::SetFilter(engine::ELogLevel::Error);
     GameAnalyticMgr::SetFirstLaunchPoint();
     GetGameObject()->GetScene()->Clock().SetTargetFrameRate(TargetFrameRate);
@@ -53,6 +64,7 @@ void FirstSetup::Start() {
         ui->Open(SettingUI::NAME);
         ui->Open(DiamondUI::NAME);
         ui->Open(HintUI::NAME);
+        ReportStoreProblems();
     } else {
         engine::Log::Error("FirstSetup: the scene has no UIManager and no \"Main\" to create one under; no screen is shown");
     }
@@ -61,6 +73,17 @@ void FirstSetup::Start() {
     if (SoundControl* sound = SoundControl::Instance()) sound->PlayBgm();
     else engine::Log::Error("FirstSetup: no SoundControl in the scene and no \"Main\" to make one under; no music");
     RateManager::Instance()->Initialize();
+}
+
+void FirstSetup::ReportStoreProblems() {
+    engine::KeyValueStore* store = engine::KeyValueStore::Current();
+    if (!store) return;
+    if (!store->MovedAsideFile().empty())
+        HintManager::AddHint("Your saved progress was damaged; a fresh one was started and the old file kept as " +
+                             store->MovedAsideFile().string());
+    // The game plays on without saving; the store keeps trying every write.
+    store->SetWriteFailureHandler(
+        [](const std::string& reason) { HintManager::AddHint("Progress can't be saved: " + reason); });
 }
 
 void FirstSetup::Update() { Scheduler::Instance().Update(); }

@@ -14,7 +14,8 @@ public:
     //   power-up, the screens "MenuUI", "SettingUI", "DiamondUI", "HintUI", the first level at the
     //   origin, banner, music, rating prompt.
     // Configuration comes before every service that reads it; the level manager before the
-    // services that subscribe to its events and before the first level load.
+    // services that subscribe to its events and before the first level load. A failing step
+    // ends the game: the scene is failed with the step's error (Scene::Fail).
     void Start() override;
     // One scheduler tick.
     void Update() override;
@@ -29,5 +30,9 @@ public:
     static constexpr int TargetFrameRate = 60;
 
 private:
+    void StartUp();
+    // Once the hint screen is up: tells the player of a damaged save that was moved aside, and
+    // of any write that fails from now on ("Progress can't be saved: ...").
+    static void ReportStoreProblems();
     static void RequestStoragePermission();
 };

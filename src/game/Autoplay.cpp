@@ -28,8 +28,20 @@ Autoplay::Autoplay(engine::Scene& scene, int levels) : _scene(scene), _driver(sc
 
 Autoplay::~Autoplay() {
     if (_subscribed)
-        if (auto* lm = GameLogic::LevelManager::Instance())
+        if (auto* lm = GameLogic::LevelManager::Instance()) {
             lm->OnLevelStateChange -= engine::Delegate<void(GameLogic::ELevelState)>(this, &Autoplay::OnLevelStateChange);
+            lm->OnLevelLoadFailed -= engine::Delegate<void(GameLogic::LevelID)>(this, &Autoplay::OnLevelLoadFailed);
+        }
+}
+
+void Autoplay::OnLevelLoadFailed(GameLogic::LevelID level) {
+    // The game skipped it; for the bot it is a level played and lost.
+    ++_played;
+    ++_lost;
+    if (!_quiet) {
+        std::printf("level %s: lost (cannot be loaded)\n", level.ToString().c_str());
+        std::fflush(stdout);
+    }
 }
 
 void Autoplay::LoadSolutionFor(GameLogic::LevelID source) {
@@ -131,6 +143,7 @@ void Autoplay::BeforeFrame() {
     if (!lm || !game) return;
     if (!_subscribed) {
         lm->OnLevelStateChange += engine::Delegate<void(GameLogic::ELevelState)>(this, &Autoplay::OnLevelStateChange);
+        lm->OnLevelLoadFailed += engine::Delegate<void(GameLogic::LevelID)>(this, &Autoplay::OnLevelLoadFailed);
         _subscribed = true;
     }
     if (_release) {
@@ -139,7 +152,13 @@ void Autoplay::BeforeFrame() {
         _release.reset();
         return;
     }
-    int total = _levels > 0 ? _levels : ConfigManger::Instance().GameParam()->LevelCount * 5;
+    int total = _levels;
+    if (total <= 0) {
+        // Every packaged level: the count comes from the tables, which start-up loads during the
+        // first frame's step, after this hook.
+        if (!ConfigManger::Instance().GameParams) return;
+        total = ConfigManger::Instance().GameParam()->LevelCount * 5;
+    }
     if (_played >= total) {
         _scene.RequestQuit();
         return;

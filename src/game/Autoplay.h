@@ -45,6 +45,7 @@ public:
 
 private:
     void OnLevelStateChange(GameLogic::ELevelState state);
+    void OnLevelLoadFailed(GameLogic::LevelID level);
     // Touch 0 down at `p` (UI pixels, top-left origin) now, up on the next frame.
     void Tap(engine::Vector2 uiPoint);
     // Taps the button at `path` below the screen's object when it is shown and can be pressed,

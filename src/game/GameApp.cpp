@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "ads/GameAnalyticMgr.h"
+#include "foundation/StoredInt.h"
 #include "game/LevelChecker.h"
 #include "game/DifficultyBands.h"
 #include "game/LevelSheet.h"
@@ -115,6 +116,13 @@ bool GameOptions::Parse(int argc, const char* const* argv, GameOptions& out, std
                 error = "--date: expected a calendar date YYYY-MM-DD, got \"" + v + "\"";
                 return false;
             }
+        } else if (is(a, "--output") && !out.command.empty()) {
+            if (!value(i, "--output", v)) return false;
+            if (v.empty()) {
+                error = "--output: expected a directory";
+                return false;
+            }
+            out.output = v;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--version") {
@@ -133,7 +141,7 @@ const char* GameOptions::Usage() {
     return "usage: carom [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--fullscreen] [--seed N]\n"
            "             [--data DIR] [--save-dir DIR] [--level G-S] [--autoplay [--levels N]]\n"
            "             [--ads-fill 0|1|RATE] [--analytics-log FILE] [--date YYYY-MM-DD]\n"
-           "       carom level check|solve|replay [FILE|DIR...]\n"
+           "       carom level check|solve|replay [FILE|DIR...]   (solve: [--output DIR])\n"
            "       carom level stats [--json] [--check] [--fast] [--jobs N] [--bands FILE] [FILE|DIR...]\n"
            "       carom level sheet OUT.png [--jobs N] [FILE|DIR...] | picture FILE OUT.png\n"
            "       carom skins check | sheet OUT.png\n"
@@ -142,6 +150,32 @@ const char* GameOptions::Usage() {
 }
 
 namespace {
+
+// The window's last windowed size and position and its fullscreen state, kept with the progress.
+constexpr const char* kWindowX = "window_x";
+constexpr const char* kWindowY = "window_y";
+constexpr const char* kWindowWidth = "window_width";
+constexpr const char* kWindowHeight = "window_height";
+constexpr const char* kWindowFullscreen = "window_fullscreen";
+
+engine::WindowedRunner::Placement StoredPlacement() {
+    engine::WindowedRunner::Placement p;
+    p.x = StoredInt::Read(kWindowX, 0, -100000, 100000);
+    p.y = StoredInt::Read(kWindowY, 0, -100000, 100000);
+    p.width = StoredInt::Read(kWindowWidth, 540, 90, 16384);
+    p.height = StoredInt::Read(kWindowHeight, 960, 160, 16384);
+    p.fullscreen = StoredInt::Read(kWindowFullscreen, 0, 0, 1) == 1;
+    return p;
+}
+
+void StorePlacement(engine::KeyValueStore& store, const engine::WindowedRunner::Placement& p) {
+    if (p.width <= 0 || p.height <= 0) return;
+    store.SetInt(kWindowX, p.x);
+    store.SetInt(kWindowY, p.y);
+    store.SetInt(kWindowWidth, p.width);
+    store.SetInt(kWindowHeight, p.height);
+    store.SetInt(kWindowFullscreen, p.fullscreen ? 1 : 0);
+}
 
 fs::path SaveDirectory(const GameOptions& o) {
     return o.saveDir.empty() ? engine::KeyValueStore::DefaultDirectory() : fs::path(o.saveDir);
@@ -159,7 +193,7 @@ int PrefsCommand(const GameOptions& o) {
     bool withKey = c.size() == 3 && (c[1] == "get" || c[1] == "delete");
     bool bare = c.size() == 2 && (c[1] == "list" || c[1] == "reset");
     if (!withKey && !bare) {
-        std::fprintf(stderr, "usage: carom prefs list | get KEY | delete KEY | reset  [--save-dir DIR]\n");
+        std::fprintf(stderr, "carom: usage: carom prefs list | get KEY | delete KEY | reset  [--save-dir DIR]\n");
         return 2;
     }
     // Changes would be lost under a running game, which keeps its own view of the store: they
@@ -183,7 +217,7 @@ int PrefsCommand(const GameOptions& o) {
     if (c[1] == "delete") return store->DeleteKey(c[2]) ? 0 : 1;
     auto v = store->ValueText(c[2]);
     if (!v) {
-        std::fprintf(stderr, "%s: not set\n", c[2].c_str());
+        std::fprintf(stderr, "carom: %s: not set\n", c[2].c_str());
         return 1;
     }
     std::printf("%s\n", v->c_str());
@@ -201,6 +235,20 @@ std::optional<GameLogic::LevelID> LevelOfFile(const fs::path& file) {
 
 int SolveOrReplay(const GameOptions& o, const std::vector<fs::path>& files) {
     bool solve = o.command[1] == "solve";
+    std::error_code same;
+    if (solve && o.output.empty() && !fs::equivalent(engine::Resources::Root(), CAROM_SOURCE_DATA_DIR, same)) {
+        std::fprintf(stderr, "carom: level solve: the data in %s is not a source tree; give --output DIR\n",
+                     engine::Resources::Root().string().c_str());
+        return 2;
+    }
+    if (solve && !o.output.empty()) {
+        std::error_code ec;
+        fs::create_directories(o.output, ec);
+        if (ec) {
+            std::fprintf(stderr, "carom: --output %s: %s\n", o.output.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
     int failures = 0;
     for (const auto& f : files) {
         auto id = LevelOfFile(f);
@@ -210,10 +258,14 @@ int SolveOrReplay(const GameOptions& o, const std::vector<fs::path>& files) {
             ++failures;
             continue;
         }
-        fs::path solutionFile = Solution::PathFor(engine::Resources::Root(), *id);
+        // Solutions are written to --output, else beside the levels of a source tree; never into
+        // an installed data directory.
+        fs::path solutionFile = solve && !o.output.empty()
+                                    ? fs::path(o.output) / Solution::PathFor("", *id).filename()
+                                    : Solution::PathFor(engine::Resources::Root(), *id);
         if (solve) {
             auto sol = LevelSolver::Search(*id, LevelSolver::Options{}, WorkerPool(WorkerPool::DefaultJobs()),
-                                           [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); })
+                                           [](const std::string& line) { std::fprintf(stderr, "carom: %s\n", line.c_str()); })
                            .solution;
             std::string error;
             if (!sol || !sol->Save(solutionFile, &error)) {
@@ -253,7 +305,7 @@ int SkinsCommand(const GameOptions& o) {
         return problems.empty() ? 0 : 1;
     }
     if (c.size() == 3 && c[1] == "sheet") return SkinSheet::Run(o.app, c[2]);
-    std::fprintf(stderr, "usage: carom skins check | sheet OUT.png\n");
+    std::fprintf(stderr, "carom: usage: carom skins check | sheet OUT.png\n");
     return 2;
 }
 
@@ -344,7 +396,7 @@ int LevelCommand(const GameOptions& o) {
     }
     if (c.size() < 2 || (c[1] != "check" && c[1] != "solve" && c[1] != "replay")) {
         std::fprintf(stderr,
-                     "usage: carom level check|solve|replay|stats [FILE|DIR...]\n"
+                     "carom: usage: carom level check|solve|replay|stats [FILE|DIR...] (solve: [--output DIR])\n"
                      "       carom level sheet OUT.png [--jobs N] [FILE|DIR...] | picture FILE OUT.png\n");
         return 2;
     }
@@ -451,10 +503,16 @@ int GameApp::Main(int argc, char** argv) {
         code = run(runner);
     } else {
         engine::WindowedRunner runner(scene, o.app);
+        // The window comes back where the player left it (the bot's runs neither read nor write it).
+        if (!o.autoplay && store->HasKey(kWindowWidth)) runner.SetPlacement(StoredPlacement());
+        runner.SetFitToDisplay(true);
         if (!runner.Open(&error)) {
             std::fprintf(stderr, "carom: %s\n", error.c_str());
             return 1;
         }
+        // The runner may have fitted the window to the display.
+        engine::Screen::SetSize(runner.Options().width, runner.Options().height);
+        scene.GetInput().SetScreenSize(runner.Options().width, runner.Options().height);
         if (auto icon = engine::Resources::Resolve("Icons/carom-256.png", {})) runner.SetIcon(icon->string());
         // Controller rumble stands in for the phone's vibrator. The subsystem stays up until the
         // process ends: the vibration plug-in keeps its controllers for its whole life.
@@ -466,7 +524,7 @@ int GameApp::Main(int argc, char** argv) {
             if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) vibration->HandleEvent(e);
         });
         engine::SdlInputAdapter adapter(scene.GetInput());
-        adapter.SetWindowSize(o.app.width, o.app.height);
+        adapter.SetWindowSize(runner.Options().width, runner.Options().height);
         runner.AddEventHandler([&](const SDL_Event& e) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 adapter.SetWindowSize(e.window.data1, e.window.data2);
@@ -479,6 +537,15 @@ int GameApp::Main(int argc, char** argv) {
         });
         runner.SetScreenshotDirectory((SaveDirectory(o) / "screenshots").string());
         code = run(runner);
+        if (!o.autoplay) StorePlacement(*store, runner.CurrentPlacement());
+        // The player may not see a terminal; a scripted run (a frame budget, the bot) is not
+        // stopped by a dialog that waits for a click.
+        if (!scene.Failure().empty() && o.app.frames <= 0 && !o.autoplay)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Carom", scene.Failure().c_str(), runner.Window());
+    }
+    if (!scene.Failure().empty()) {
+        std::fprintf(stderr, "carom: %s\n", scene.Failure().c_str());
+        code = 1;
     }
     engine::AudioDevice::Instance().Close();
     bot.reset();

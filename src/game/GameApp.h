@@ -12,7 +12,7 @@ namespace carom {
 // The game's command line on top of the engine's flags:
 //   carom [engine flags] [--level G-S] [--save-dir DIR] [--autoplay [--levels N]]
 //         [--ads-fill 0|1|RATE] [--analytics-log FILE] [--date YYYY-MM-DD]
-//   carom level check [FILE|DIR...]
+//   carom level check|replay [FILE|DIR...] | level solve [--output DIR] [FILE|DIR...]
 //   carom skins check | skins sheet OUT.png
 //   carom prefs get KEY | prefs delete KEY
 struct GameOptions {
@@ -25,6 +25,7 @@ struct GameOptions {
     std::string analyticsLog;                 // every analytics event as a JSON line
     std::optional<engine::WallClock::Date> date;  // today's date for this run
     std::vector<std::string> command;  // "level check ..." / "prefs get KEY"
+    std::string output;                // level solve: the directory solutions are written to
     bool help = false;
     bool version = false;
 

@@ -21,10 +21,8 @@ ENGINE_REGISTER_COMPONENT(LevelDataMono);
 void LevelDataMono::Deserialize(engine::FieldReader& r) {
     Behaviour::Deserialize(r);
     if (const auto* j = r.Raw("ID")) {
-        if (j->is_array() && j->size() == 2 && (*j)[0].is_number_integer() && (*j)[1].is_number_integer())
-            data.ID = {(*j)[0].get<int>(), (*j)[1].get<int>()};
-        else
-            r.Report("ID", "expected [group, sub-level]");
+        if (auto id = LevelID::FromJson(*j)) data.ID = *id;
+        else r.Report("ID", "expected [group, sub-level 1 to 5], whole numbers that fit an int");
     }
     r.ObjectRefs("DiamondPath", data.DiamondPath);
 }

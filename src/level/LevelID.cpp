@@ -1,19 +1,23 @@
 #include "level/LevelID.h"
 
+#include <climits>
+
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "foundation/Const.h"
 
 namespace GameLogic {
 
 LevelID LevelID::GetNextID() const {
-    if (SecID > 4) return {FirID + 1, 1};
+    // The last representable group has no successor; it repeats rather than overflowing.
+    if (SecID > 4) return {FirID < INT_MAX ? FirID + 1 : FirID, 1};
     return {FirID, SecID + 1};
 }
 
 LevelID LevelID::AddSec() {
     if (SecID >= Const::SmallLvCountPerLv) {
-        FirID += 1;
+        if (FirID < INT_MAX) FirID += 1;
         SecID = 1;
     } else {
         SecID += 1;
@@ -24,6 +28,21 @@ LevelID LevelID::AddSec() {
 LevelID LevelID::BackToSec1() {
     SecID = 1;
     return *this;
+}
+
+std::optional<LevelID> LevelID::FromJson(const nlohmann::json& j) {
+    if (!j.is_array() || j.size() != 2) return std::nullopt;
+    auto whole = [](const nlohmann::json& e, long long lo, long long hi, int& out) {
+        if (!e.is_number_integer()) return false;
+        if (e.is_number_unsigned() && e.get<unsigned long long>() > static_cast<unsigned long long>(hi)) return false;
+        long long v = e.get<long long>();
+        if (v < lo || v > hi) return false;
+        out = static_cast<int>(v);
+        return true;
+    };
+    LevelID id;
+    if (!whole(j[0], 0, INT_MAX, id.FirID) || !whole(j[1], 1, Const::SmallLvCountPerLv, id.SecID)) return std::nullopt;
+    return id;
 }
 
 std::string LevelID::ToString() const { return fmt::format("{}-{}", FirID, SecID); }

@@ -12,6 +12,7 @@
 #include "effects/GradientByMat.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/Const.h"
+#include "foundation/StoredInt.h"
 #include "level/Game.h"
 #include "level/LevelDataMono.h"
 #include "level/LevelIDHandler_Mode3.h"
@@ -44,10 +45,8 @@ void LevelManager::Deserialize(engine::FieldReader& r) {
     MonoSingleton<LevelManager>::Deserialize(r);
     r.Field("UseThisLvID", UseThisLvID);
     if (const auto* j = r.Raw("LevelID")) {
-        if (j->is_array() && j->size() == 2 && (*j)[0].is_number_integer() && (*j)[1].is_number_integer())
-            LevelID = {(*j)[0].get<int>(), (*j)[1].get<int>()};
-        else
-            r.Report("LevelID", "expected [group, sub-level]");
+        if (auto id = ::GameLogic::LevelID::FromJson(*j)) LevelID = *id;
+        else r.Report("LevelID", "expected [group, sub-level 1 to 5], whole numbers that fit an int");
     }
 }
 
@@ -76,12 +75,36 @@ void LevelManager::Initialize() {
     _levelIDHandler = std::make_unique<LevelIDHandler_Mode3>();
     _levelIDHandler->Initialize();
     LevelPreLoadHandler::Instance()->Initialize();
-    int minLevel = ConfigManger::Instance().GameParam()->MinLevel;
-    _curLevel = {engine::KeyValueStore::Current()->GetInt(Const::PlayerPrefsKey::Level_Mode3, minLevel), 1};
+    int minLevel = std::clamp(ConfigManger::Instance().GameParam()->MinLevel, 0, ::GameLogic::LevelID::MaxGroup);
+    _curLevel = {StoredInt::Read(Const::PlayerPrefsKey::Level_Mode3, minLevel, 0, ::GameLogic::LevelID::MaxGroup), 1};
     SetLevelState(ELevelState::None);
 }
 
 void LevelManager::LoadLevel(bool immediately) {
+    std::string error;
+    if (TryLoadLevel(immediately, error)) return;
+    // Test mode has only the one level to show; the designer asked for it by name.
+    if (UseThisLvID) throw std::runtime_error(error);
+    // In play a level that cannot load is skipped: the player goes on with the next one rather
+    // than facing a table that never fills. Every level of the cycle failing ends the game.
+    int cycle = 5;
+    if (ConfigManger::Instance().GameParams) cycle = std::max(1, ConfigManger::Instance().GameParam()->LevelCount) * 5;
+    for (int attempt = 0; attempt < cycle; ++attempt) {
+        engine::Log::Error(error + "; the level is skipped");
+        ::GameLogic::LevelID failed = _curLevel;
+        _curLevel = _curLevel.GetNextID();
+        OnLevelLoadFailed.Invoke(failed);
+        if (TryLoadLevel(immediately, error)) {
+            SetCurLevel(_curLevel);
+            return;
+        }
+    }
+    std::string message = "no level could be loaded (last: " + error + ")";
+    if (engine::Scene* scene = GetGameObject()->GetScene()) scene->Fail(message);
+    throw std::runtime_error(message);
+}
+
+bool LevelManager::TryLoadLevel(bool immediately, std::string& error) {
     if (UseThisLvID) {
         _curLvSourceID = LevelID;
     } else {
@@ -97,21 +120,28 @@ void LevelManager::LoadLevel(bool immediately) {
     } else {
         root = LevelPreLoadHandler::Instance()->GetLvBySourceID(_curLvSourceID);
     }
-    if (!root)
-        throw std::runtime_error("level " + _curLvSourceID.ToString() + " could not be loaded from \"" +
-                                 LevelPreLoadHandler::GetLvPath(_curLvSourceID) + "\"");
+    if (!root) {
+        error = "level " + _curLvSourceID.ToString() + " could not be loaded from \"" +
+                LevelPreLoadHandler::GetLvPath(_curLvSourceID) + "\"";
+        return false;
+    }
+    auto* control = root->GetComponent<Config::LevelDataMono>();
+    engine::Transform* start = root->GetTransform()->Find("OriginalPosition");
+    if (!control || !start) {
+        error = "level root \"" + root->Name() + "\" has no " +
+                (control ? "child \"OriginalPosition\"" : "LevelDataMono component");
+        GetGameObject()->GetScene()->Destroy(root);
+        return false;
+    }
     _levelRoot = root;
     engine::Vector3 pos = immediately ? engine::Vector3::Zero()
                                       : _curLvRootPos + engine::Vector3::Forward() * Const::LevelObjDistance;
     root->GetTransform()->SetPosition(pos);
     _curLvRootPos = root->GetTransform()->Position();
-    _levelRootControl = root->GetComponent<Config::LevelDataMono>();
-    if (!_levelRootControl)
-        throw std::runtime_error("level root \"" + root->Name() + "\" has no LevelDataMono component");
-    engine::Transform* start = root->GetTransform()->Find("OriginalPosition");
-    if (!start) throw std::runtime_error("level root \"" + root->Name() + "\" has no child \"OriginalPosition\"");
+    _levelRootControl = control;
     _player->SetOriginalPos(start->Position());
     FightCamera::Instance()->MoveForward(root->GetTransform(), immediately);
+    return true;
 }
 
 void LevelManager::StartLevel(float timer) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/MonoSingleton.h"
@@ -22,7 +23,7 @@ class LevelDataMono;
 
 // The hub of the game: the level state machine, the player's level and the source level shown for
 // it, the level root and its placement along z, the target registry, the diamonds collected, and the
-// hand-over from one ball to the next. Announces its changes through five events.
+// hand-over from one ball to the next. Announces its changes through its events.
 //
 // Persisted: "Level_Mode3" (the player's group; the sub-level restarts at 1 with every launch).
 class LevelManager : public MonoSingleton<LevelManager> {
@@ -39,11 +40,17 @@ public:
     engine::Event<::GameLogic::LevelID> OnLevelCompleted;
     engine::Event<::GameLogic::LevelID> OnLevelFailed;
     engine::Event<int> OnTargetBeenHit;
+    // A level of the player's progress could not be loaded and was skipped (its LevelID).
+    engine::Event<::GameLogic::LevelID> OnLevelLoadFailed;
 
     void Deserialize(engine::FieldReader& r) override;
     void Update() override;
 
     void Initialize();
+    // Loads the current level (at the origin when `immediately`, else 35 units on). A level that
+    // cannot be loaded is skipped with a logged error (OnLevelLoadFailed) and the next one loaded;
+    // throws std::runtime_error in test mode, or when no level of the cycle loads (the scene is
+    // then failed too).
     void LoadLevel(bool immediately);
     void StartLevel(float timer);
     void Revive();
@@ -75,6 +82,8 @@ public:
     engine::SceneObject* NextLevelObject() const { return _nextLvObj.Get(); }
 
 private:
+    // False with `error` set when the level's prefab cannot be built or is not a level.
+    bool TryLoadLevel(bool immediately, std::string& error);
     engine::Routine DelayStartLevel(float timer);
     engine::Routine DelayStartLevel();
     engine::Routine DelayCompleteToNext();

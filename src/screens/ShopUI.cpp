@@ -1,5 +1,7 @@
 #include "screens/ShopUI.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "ads/AdController.h"
@@ -59,7 +61,7 @@ void ShopUI::Init() {
     TailPage->InitDataList(this, skins.GetSkinList(ESkinType::Tail));
     skins.UnlockCallback += engine::Delegate<void()>(this, &ShopUI::RefreshUI);
     _subscribed = true;
-    ADDiamondCount->SetText("+" + std::to_string(ConfigManger::Instance().GameParam()->SeeADDiamond));
+    ADDiamondCount->SetText(fmt::format("+{}", ConfigManger::Instance().GameParam()->SeeADDiamond));
     LockUI->GetGameObject()->SetActive(false);
 }
 

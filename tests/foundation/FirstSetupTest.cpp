@@ -1,5 +1,11 @@
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <filesystem>
+#include <fstream>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +15,9 @@
 #include "foundation/FoundationFixture.h"
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
+#include "level/LevelManager.h"
+#include "platform/ui/Text.h"
+#include "screens/HintUI.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace FoundationTests {
@@ -97,9 +106,76 @@ TEST_F(FirstSetupTest, AMissingTableStopsStartUpWithAnError) {
     std::filesystem::create_directories(empty);
     engine::Resources::SetRoot(empty);
     auto s = Launch(true);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("data/Config/GameParams.csv: cannot be loaded"), std::string::npos) << errors.back();
+    // The game cannot run without its tables: the scene fails (the app ends with exit 1).
+    EXPECT_TRUE(s->QuitRequested());
+    EXPECT_NE(s->Failure().find("data/Config/GameParams.csv: cannot be loaded"), std::string::npos) << s->Failure();
     EXPECT_EQ(store->GetInt("FirstLaunchPoint1021"), 1);  // the steps before it ran
+}
+
+// Stored progress is outside input: each damaged value is repaired where it is read, the repair
+// is stored, and the first level still loads.
+TEST_F(FirstSetupTest, DamagedStoredProgressIsRepairedAndTheGameStarts) {
+    const int maxGroup = GameLogic::LevelID::MaxGroup;
+    struct Case {
+        const char* key;
+        std::variant<int, const char*> stored;
+        int after;  // the stored value once start-up is done
+    };
+    for (const Case& c : {Case{"Level_Mode3", -5, 0}, Case{"Level_Mode3", INT_MAX, maxGroup},
+                          Case{"Level_Mode3", "three", 0}, Case{"key_lvOffset", INT_MAX, maxGroup},
+                          Case{"key_lvOffset", INT_MIN, -maxGroup}, // A count below 1 becomes 1, and the mapping then re-bases on the table's 6 groups.
+                          Case{"key_localMaxLv", 0, 6}, Case{"key_localMaxLv", INT_MIN, 6},
+                          // The launch counter counts this launch on the repaired value, never past INT_MAX.
+                          Case{"FirstLaunchPoint1021", -7, 1},
+                          Case{"FirstLaunchPoint1021", INT_MAX, INT_MAX}}) {
+        SCOPED_TRACE(c.key + std::string(" = ") +
+                     (std::holds_alternative<int>(c.stored) ? std::to_string(std::get<int>(c.stored))
+                                                            : std::get<const char*>(c.stored)));
+        store->DeleteAll();
+        errors.clear();
+        if (std::holds_alternative<int>(c.stored)) store->SetInt(c.key, std::get<int>(c.stored));
+        else store->SetString(c.key, std::get<const char*>(c.stored));
+        auto s = Launch();
+        EXPECT_EQ(s->Failure(), "");
+        for (auto& e : errors) ADD_FAILURE() << e;
+        auto* lm = GameLogic::LevelManager::Instance();
+        ASSERT_NE(lm, nullptr);
+        EXPECT_NE(lm->LevelRoot(), nullptr) << "the first level is on the table";
+        EXPECT_GE(lm->CurLvSourceID().FirID, 0);
+        EXPECT_LT(lm->CurLvSourceID().FirID, ConfigManger::Instance().GameParam()->LevelCount);
+        EXPECT_EQ(store->GetInt(c.key), c.after);
+    }
+}
+
+// Problems of the save are told to the player on the hint screen, once each.
+TEST_F(FirstSetupTest, ASaveMovedAsideAndAFailedWriteAreToldToThePlayer) {
+    auto dir = std::filesystem::temp_directory_path() / ("carom-firstsetup-save-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "prefs.db") << "a damaged save, not a database; long enough to be looked at..........";
+    auto fileStore = engine::KeyValueStore::Open(dir / "prefs.db");
+    ASSERT_TRUE(fileStore);
+    engine::KeyValueStore::SetCurrent(fileStore.get());
+    errors.clear();
+
+    auto s = Launch();
+    auto* hint = s->FindObjectOfType<HintUI>();
+    ASSERT_TRUE(hint && hint->Content);
+    EXPECT_NE(hint->Content->GetText().find(fileStore->MovedAsideFile().string()), std::string::npos)
+        << hint->Content->GetText();
+
+    // Another connection holds the write lock: the next write of the game fails.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    fileStore->SetInt("key_soundstate", 0);
+    EXPECT_EQ(hint->Content->GetText().rfind("Progress can't be saved: ", 0), 0u) << hint->Content->GetText();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    s.reset();
+    engine::KeyValueStore::SetCurrent(store.get());
+    fileStore.reset();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace FoundationTests

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "level/LevelID.h"
 #include "level/LevelIDHandler_Mode3.h"
 #include "platform/store/KeyValueStore.h"
@@ -96,4 +98,21 @@ TEST(LevelIDHandlerMode3, UpdateThatRemovesGroupsLogsOnceAndShrinks) {
     EXPECT_EQ(log.Count(engine::ELogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("更新后，关卡比之前少了"));
     EXPECT_EQ(m.store->GetInt("key_localMaxLv", 0), 20);
+}
+
+// A table update down to no group at all: the mapping's last guard answers group 0 instead of
+// dividing by zero.
+TEST(LevelIDHandlerMode3, ATableOfNoGroupsMapsToGroupZero) {
+    LogCapture log;
+    Mode3 m(0, 20);
+    EXPECT_EQ(m.handler.GetLvSourceID({7, 3}), LevelID(0, 3));
+    EXPECT_EQ(m.handler.GetLvSourceID({7, 4}), LevelID(0, 4));
+}
+
+TEST(LevelID, FromJsonTakesOnlyWholeFittingIdentities) {
+    EXPECT_EQ(LevelID::FromJson(nlohmann::json::parse("[3, 2]")), LevelID(3, 2));
+    EXPECT_EQ(LevelID::FromJson(nlohmann::json::parse("[2147483647, 5]")), LevelID(2147483647, 5));
+    for (const char* bad : {"[1099511627776, 1]", "[18446744073709551615, 1]", "[-1, 1]", "[0, 0]", "[0, 6]",
+                            "[0.5, 1]", "[0, \"1\"]", "[0]", "[0, 1, 2]", "{\"group\": 0}", "null"})
+        EXPECT_FALSE(LevelID::FromJson(nlohmann::json::parse(bad))) << bad;
 }

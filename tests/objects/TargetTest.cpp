@@ -31,6 +31,17 @@ TEST_F(Targets, BallKnocksATargetOverAndTheHitIsReportedTwoFramesLater) {
     EXPECT_EQ(lm->HitTargetCount(), 1);
 }
 
+// The ball's touch alone fells a target: a movable target has no displacement test, so only the
+// contact with the ball can count here.
+TEST_F(Targets, ADirectHitOfTheBallFellsAMovableTarget) {
+    auto* t = Target(10, 0, true);
+    Settle();
+    Ball({10, 0, -3}, {0, 0, 8});
+    ASSERT_TRUE(RunUntil([&] { return t->HitReasonIsPlayer; }, 2.0f));
+    game.Frames(2);
+    EXPECT_EQ(hitReports, 1);
+}
+
 TEST_F(Targets, ATargetIsNotHitBeforeItsLevelWakesIt) {
     auto* t = Spawn("Target", {10, Table, 0})->GetComponent<LevelTarget>();
     Ball({10, 0, -3}, {0, 0, 8});

@@ -74,6 +74,21 @@ TEST_F(UIManagerStack, ClosingAnnouncesTheNewTop) {
     EXPECT_FALSE(manager->IsOpening("GameUI"));
 }
 
+// A screen destroyed while open leaves the stack: the next change announces the live top, and
+// nothing calls into the destroyed one.
+TEST_F(UIManagerStack, AScreenDestroyedWhileOpenLeavesTheStack) {
+    manager->Open("GameUI");
+    manager->Open("ShopUI");
+    manager->Open("GameOverUI");
+    Take();
+    UIBase* top = manager->GetUI("GameOverUI");
+    game.scene.Destroy(top->GetGameObject());
+    game.scene.EndFrame();
+    manager->Close("ShopUI");
+    EXPECT_EQ(Take(), (V{"Award:GameUI", "Close:ShopUI"}));
+    EXPECT_EQ(Stack(), (V{"GameUI"}));
+}
+
 TEST_F(UIManagerStack, ClosingAClosedScreenHidesItAndRunsCloseWithoutAnnouncing) {
     manager->Open("GameUI");
     Take();

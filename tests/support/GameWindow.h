@@ -78,8 +78,11 @@ public:
 
 private:
     bool StartOnce(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{CAROM_BINARY_PATH, "--save-dir", _save.string(), "--width", std::to_string(_w),
-                                      "--height", std::to_string(_h), "--frames", "36000"};
+        // A size of 0 x 0 leaves the window's size to the game (what it remembers, fitted to the
+        // display).
+        std::vector<std::string> argv{CAROM_BINARY_PATH, "--save-dir", _save.string(), "--frames", "36000"};
+        if (_w > 0 && _h > 0)
+            argv.insert(argv.end(), {"--width", std::to_string(_w), "--height", std::to_string(_h)});
         argv.insert(argv.end(), args.begin(), args.end());
         const std::string errorLog = ErrorLog();
         _pid = fork();
@@ -123,6 +126,15 @@ public:
     // what the game reported.
     std::string ErrorLog() const { return _save.string() + "-stderr.txt"; }
     // Quits the way a window close does (SDL turns SIGTERM into a quit event).
+    // Waits for the game to end by itself; its exit code, or -1 when it is still running after
+    // `seconds` (or ended by a signal).
+    int WaitForExit(double seconds) {
+        if (_pid <= 0) return -1;
+        int status = 0;
+        if (!WaitFor([&] { return waitpid(_pid, &status, WNOHANG) == _pid; }, seconds)) return -1;
+        _pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
     void Stop() {
         if (_pid <= 0) return;
         kill(_pid, SIGTERM);

@@ -47,8 +47,10 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             if (!positive(out.frames, "a frame count of at least 1")) return false;
         } else if (flag == "--width") {
             if (!positive(out.width, "a width in pixels")) return false;
+            out.sizeGiven = true;
         } else if (flag == "--height") {
             if (!positive(out.height, "a height in pixels")) return false;
+            out.sizeGiven = true;
         } else if (flag == "--size") {
             std::string v;
             if (!value(v)) return false;
@@ -60,6 +62,7 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             }
             out.width = w;
             out.height = h;
+            out.sizeGiven = true;
         } else if (flag == "--fullscreen") {
             if (inlineValue) {
                 error = "--fullscreen: takes no value";

@@ -23,6 +23,7 @@ struct AppOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    bool sizeGiven = false;  // --width, --height or --size was on the command line
     std::optional<uint64_t> seed;
 
     // Takes the engine flags out of `args` (without the program name). Every argument it does not

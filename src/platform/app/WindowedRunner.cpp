@@ -1,7 +1,10 @@
 #include "platform/app/WindowedRunner.h"
 
+#include <string_view>
+
 #include <GL/glew.h>
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <stb_image.h>
 
@@ -40,16 +43,32 @@ bool WindowedRunner::Open(std::string* error) {
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
     _sdlVideo = true;
+    // Without a display SDL may fall back to a driver that shows nothing; a window nobody sees
+    // would run forever. Such runs are what --headless is for.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
+        return fail(std::string("no display to open a window on (SDL's \"") + driver +
+                    "\" video driver shows nothing); set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    _window = SDL_CreateWindow("Carom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width, _options.height,
+    if (_placement && !_options.sizeGiven && _placement->width > 0 && _placement->height > 0) {
+        _options.width = _placement->width;
+        _options.height = _placement->height;
+    }
+    if (_placement && _placement->fullscreen) _options.fullscreen = true;
+    FitToUsableArea();
+    _window = SDL_CreateWindow("Carom", _x, _y, _options.width, _options.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                    (_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!_window) return fail(std::string("cannot create the window: ") + SDL_GetError());
+    _windowedSize[0] = _options.width;
+    _windowedSize[1] = _options.height;
+    SDL_GetWindowPosition(_window, &_windowedPos[0], &_windowedPos[1]);
+    RecordWindowedPlacement();
     _context = TryContext(_window, SDL_GL_CONTEXT_PROFILE_CORE);
     if (!_context) _context = TryContext(_window, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     if (!_context) return fail(std::string("OpenGL 3.3 is not available (core or compatibility): ") + SDL_GetError());
@@ -89,7 +108,8 @@ std::string WindowedRunner::ScreenshotPath(const std::filesystem::path& dir, std
     std::strftime(stamp, sizeof stamp, "carom-%Y-%m-%d_%H-%M-%S", &local);
     std::error_code ec;
     for (int n = 1;; ++n) {
-        std::string name = std::string(stamp) + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
+        // fmt rather than `"-" + std::to_string(n)`, which GCC 12 -O3 warns about falsely (-Wrestrict).
+        std::string name = n == 1 ? fmt::format("{}.png", stamp) : fmt::format("{}-{}.png", stamp, n);
         std::string path = (dir / name).string();
         if (!std::filesystem::exists(path, ec) && std::find(pending.begin(), pending.end(), path) == pending.end())
             return path;
@@ -128,7 +148,66 @@ void WindowedRunner::Close() {
 void WindowedRunner::ToggleFullscreen() {
     if (!_window) return;
     bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) RecordWindowedPlacement();
     SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full) {
+        // Back to the windowed size and place; size events still on their way describe the
+        // fullscreen window and are not recorded until the window has its windowed size again.
+        SDL_SetWindowSize(_window, _windowedSize[0], _windowedSize[1]);
+        SDL_SetWindowPosition(_window, _windowedPos[0], _windowedPos[1]);
+        _leavingFullscreen = true;
+    }
+}
+
+void WindowedRunner::RecordWindowedPlacement() {
+    // The size and place to come back to: those of the window while it is not fullscreen.
+    if (!_window || (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    if (_leavingFullscreen) {
+        if (w != _windowedSize[0] || h != _windowedSize[1]) return;
+        _leavingFullscreen = false;
+    }
+    _windowedSize[0] = w;
+    _windowedSize[1] = h;
+    SDL_GetWindowPosition(_window, &_windowedPos[0], &_windowedPos[1]);
+}
+
+void WindowedRunner::FitToUsableArea() {
+    _x = _y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    if (_placement) {
+        _x = _placement->x;
+        _y = _placement->y;
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    // Room for the title bar and frame, which the usable area does not subtract.
+    const int frame = 48;
+    const int maxH = std::max(usable.h - frame, 1), maxW = std::max(usable.w - 8, 1);
+    // Only on request, and never over an explicit --size: tools (contact sheets, store
+    // screenshots) need their exact size.
+    if (_fitToDisplay && !_options.sizeGiven && (_options.width > maxW || _options.height > maxH)) {
+        // Keep the requested shape (9:16 by default), as large as fits.
+        double scale = std::min(static_cast<double>(maxW) / _options.width, static_cast<double>(maxH) / _options.height);
+        _options.width = std::max(1, static_cast<int>(_options.width * scale));
+        _options.height = std::max(1, static_cast<int>(_options.height * scale));
+    }
+    // A remembered position that no longer lies on the display (a monitor was unplugged) is
+    // dropped for the centre.
+    if (_placement && (_x < usable.x || _y < usable.y || _x + _options.width > usable.x + usable.w ||
+                       _y + _options.height > usable.y + usable.h + frame))
+        _x = _y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+}
+
+WindowedRunner::Placement WindowedRunner::CurrentPlacement() const {
+    Placement p;
+    if (!_window) return p;
+    p.fullscreen = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    p.width = _windowedSize[0];
+    p.height = _windowedSize[1];
+    p.x = _windowedPos[0];
+    p.y = _windowedPos[1];
+    return p;
 }
 
 void WindowedRunner::HandleEvent(const SDL_Event& e) {
@@ -142,12 +221,17 @@ void WindowedRunner::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MINIMIZED: _scene.SetPaused(true); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: _scene.SetPaused(false); break;
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: RecordWindowedPlacement(); break;
                 default: break;
             }
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+            if (e.key.keysym.sym == SDLK_F11 ||
+                ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+                ToggleFullscreen();
+            if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) _closeRequested = true;
             if (e.key.keysym.sym == SDLK_F12 && !_screenshotDir.empty())
                 RequestScreenshot(ScreenshotPath(_screenshotDir, std::time(nullptr), _pendingShots));
             break;

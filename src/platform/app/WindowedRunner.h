@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ class Scene;
 // to the clock's TargetFrameRate by sleeping to each frame's deadline, which holds where vsync
 // does not (Xvfb).
 //
-// Frame: poll events (quit; focus loss or minimise pauses the scene, regaining resumes; F11
-// toggles fullscreen; F12 saves a screenshot into the screenshot directory; every event goes to
+// Frame: poll events (quit, also Ctrl+Q; focus loss or minimise pauses the scene, regaining
+// resumes; F11 and Alt+Enter toggle fullscreen; F12 saves a screenshot into the screenshot directory; every event goes to
 // ImGui and then to each event handler), UI NewFrame, scene.Step(real dt), Render, UI Render,
 // pending screenshots, scene.EndFrame(), buffer swap, sleep to the deadline.
 //
@@ -37,6 +38,20 @@ public:
     ~WindowedRunner();
     WindowedRunner(const WindowedRunner&) = delete;
     WindowedRunner& operator=(const WindowedRunner&) = delete;
+
+    // Where the window was (size and position in the windowed state) and whether it was
+    // fullscreen: what a game stores at quit and hands back to the next start.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool fullscreen = false;
+    };
+    // Before Open: start where `p` says (options' size unless --size was given; a position off
+    // the display is dropped for the centre).
+    void SetPlacement(const Placement& p) { _placement = p; }
+    // Before Open: a window larger than the display's usable area shrinks to fit, keeping its
+    // shape (unless the size was given on the command line).
+    void SetFitToDisplay(bool fit) { _fitToDisplay = fit; }
+    Placement CurrentPlacement() const;
 
     // Creates the window, context, renderer and UI. False with a one-line `error` on failure.
     bool Open(std::string* error);
@@ -82,6 +97,15 @@ private:
     void PollEvents();
     void HandleEvent(const SDL_Event& e);
     void Close();
+    void FitToUsableArea();
+    void RecordWindowedPlacement();
+
+    std::optional<Placement> _placement;
+    int _x = 0, _y = 0;                // where the window is created
+    int _windowedSize[2] = {0, 0};     // last windowed size and position
+    int _windowedPos[2] = {0, 0};
+    bool _leavingFullscreen = false;
+    bool _fitToDisplay = false;  // left fullscreen, the windowed size not yet back
 
     Scene& _scene;
     AppOptions _options;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -13,6 +14,8 @@ namespace {
 uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint64_t U64(const unsigned char* p) { return uint64_t(U32(p)) | (uint64_t(U32(p + 4)) << 32); }
+
+constexpr uint32_t MaxFmtChunk = 1024;
 
 bool Fail(std::string* error, const std::filesystem::path& path, const std::string& what) {
     if (error) *error = path.string() + ": " + what;
@@ -30,6 +33,8 @@ bool ReadWav(std::ifstream& in, const std::filesystem::path& path, AudioFileInfo
         uint32_t size = U32(head + 4);
         if (std::memcmp(head, "fmt ", 4) == 0) {
             if (size < 16) return Fail(error, path, "WAV fmt chunk is too short");
+            // A format chunk is 16 to 40 bytes; a hostile size must not decide what is allocated.
+            if (size > MaxFmtChunk) return Fail(error, path, "WAV fmt chunk is too large");
             std::vector<unsigned char> fmt(size);
             if (!in.read(reinterpret_cast<char*>(fmt.data()), size)) return Fail(error, path, "WAV fmt chunk is truncated");
             info.channels = U16(fmt.data() + 2);
@@ -44,14 +49,15 @@ bool ReadWav(std::ifstream& in, const std::filesystem::path& path, AudioFileInfo
             info.lengthSeconds = static_cast<double>(size) / byteRate;
             return true;
         } else {
-            in.seekg(size + (size & 1), std::ios::cur);
+            in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
         }
     }
     return Fail(error, path, haveFmt ? "WAV file has no data chunk" : "WAV file has no fmt chunk");
 }
 
 // Length of an Ogg Vorbis stream: the granule position (frames) of the last page over the rate
-// given in the identification header.
+// given in the identification header. Read by hand rather than with stb_vorbis: the decoder in
+// Debian's libstb crashes on malformed streams within seconds of fuzzing (fuzz/corpus/Audio).
 bool ReadOgg(std::ifstream& in, const std::filesystem::path& path, AudioFileInfo& info, std::string* error) {
     std::vector<unsigned char> first(4096);
     in.read(reinterpret_cast<char*>(first.data()), static_cast<std::streamsize>(first.size()));
@@ -75,6 +81,8 @@ bool ReadOgg(std::ifstream& in, const std::filesystem::path& path, AudioFileInfo
         const unsigned char* page = tail.data() + i;
         if (std::memcmp(page, "OggS", 4) == 0) {
             const uint64_t granule = U64(page + 6);
+            // 0: the stream ends before any audio (a cut file); all ones: no packet ends there.
+            if (granule == 0 || granule == ~uint64_t{0}) return Fail(error, path, "Ogg file's last page carries no length");
             info.lengthSeconds = static_cast<double>(granule) / info.sampleRate;
             return true;
         }

@@ -8,6 +8,7 @@ namespace {
 struct LogState {
     ELogLevel filter = ELogLevel::Info;
     Log::Sink sink;
+    std::string program = "carom";
 };
 LogState& State() {
     static LogState s;
@@ -26,6 +27,8 @@ const char* LevelName(ELogLevel l) {
 void Log::SetFilter(ELogLevel minimum) { State().filter = minimum; }
 ELogLevel Log::Filter() { return State().filter; }
 void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
+void Log::SetProgramName(std::string name) { State().program = std::move(name); }
+const std::string& Log::ProgramName() { return State().program; }
 
 void Log::Write(ELogLevel level, std::string_view message) {
     auto& s = State();
@@ -34,7 +37,9 @@ void Log::Write(ELogLevel level, std::string_view message) {
         s.sink(level, message);
         return;
     }
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+    // Every diagnostic of the program names it first, as command-line tools do.
+    std::fprintf(stderr, "%s: %s: %.*s\n", s.program.c_str(), LevelName(level), static_cast<int>(message.size()),
+                 message.data());
 }
 
 }  // namespace engine

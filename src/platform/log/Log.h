@@ -10,7 +10,7 @@ namespace engine {
 enum class ELogLevel { Info = 0, Warning = 1, Error = 2, None = 3 };
 
 // The engine log. Messages below the filter level are dropped. Lines go to stderr as
-// "[level] message" unless a sink is installed (tests install one to read what was logged).
+// "PROGRAM: level: message" unless a sink is installed (tests install one to read what was logged).
 class Log {
 public:
     using Sink = std::function<void(ELogLevel, std::string_view)>;
@@ -18,6 +18,9 @@ public:
     static void SetFilter(ELogLevel minimum);
     static ELogLevel Filter();
     static void SetSink(Sink sink);  // empty sink restores stderr
+    // The name every stderr line starts with ("carom" unless set).
+    static void SetProgramName(std::string name);
+    static const std::string& ProgramName();
 
     static void Write(ELogLevel level, std::string_view message);
     static void Info(std::string_view m) { Write(ELogLevel::Info, m); }

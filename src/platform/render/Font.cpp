@@ -3,34 +3,28 @@
 #include <fstream>
 #include <iterator>
 
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <stb_truetype.h>
 
 #include "platform/log/Log.h"
+#include "platform/render/FontFiles.h"
 #include "platform/render/Mesh.h"
 
 namespace engine {
 
 namespace {
-// Decodes UTF-8; malformed bytes come out as '?'.
+// Decodes UTF-8 with ImGui's decoder (the one the UI's text drawing uses), which also refuses
+// overlong forms, surrogates and code points past U+10FFFF; what it refuses comes out as '?'.
 std::vector<uint32_t> DecodeUtf8(std::string_view s) {
     std::vector<uint32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        uint32_t cp = extra == 0 ? c : c & (0x3f >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            if ((cc & 0xc0) != 0x80) ok = false;
-            cp = (cp << 6) | (cc & 0x3f);
-        }
-        out.push_back(ok ? cp : '?');
-        i += static_cast<size_t>(extra) + 1;
+    const char* p = s.data();
+    const char* end = s.data() + s.size();
+    while (p < end) {
+        unsigned int cp = 0;
+        int used = ImTextCharFromUtf8(&cp, p, end);
+        out.push_back(cp == IM_UNICODE_CODEPOINT_INVALID ? '?' : cp);
+        p += used > 0 ? used : 1;
     }
     return out;
 }
@@ -81,7 +75,7 @@ std::shared_ptr<Font> Font::Default() {
     if (!tried) {
         tried = true;
         std::string error;
-        font = Load(DefaultPath, 48.0f, &error);
+        font = Load(FontFiles::Regular(), 48.0f, &error);
         if (!font) Log::Errorf("Font: {} (install fonts-dejavu-core)", error);
     }
     return font;

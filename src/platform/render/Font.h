@@ -20,9 +20,9 @@ class Font {
 public:
     // Null with `error` set when the file cannot be read or baked.
     static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight, std::string* error);
-    // DejaVu Sans at 48 px, loaded on first use; null (error logged once) without the font file.
+    // DejaVu Sans (FontFiles::Regular) at 48 px, loaded on first use; null (error logged once)
+    // without the font file.
     static std::shared_ptr<Font> Default();
-    static constexpr const char* DefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     const std::shared_ptr<Texture>& Atlas() const { return _atlas; }
     float PixelHeight() const { return _pixelHeight; }

@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
-#include <imgui_impl_sdl.h>
 
 #include <filesystem>
 
 #include "platform/log/Log.h"
+#include "platform/render/FontFiles.h"
+#include "platform/render/ImGuiGLRenderer.h"
 
 namespace engine {
 
@@ -27,22 +27,29 @@ bool ImGuiLayer::CreateContext(std::string* error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
-    if (std::filesystem::exists(FontPath)) _font = io.Fonts->AddFontFromFileTTF(FontPath, BaseFontSize);
+    const std::string& fontPath = FontFiles::Regular();
+    if (std::filesystem::exists(fontPath)) _font = io.Fonts->AddFontFromFileTTF(fontPath.c_str(), BaseFontSize);
     if (!_font) {
-        Log::Errorf("ImGui: cannot load the font {} (install fonts-dejavu-core); using the built-in font", FontPath);
+        Log::Errorf("ImGui: cannot load the font {} (install fonts-dejavu-core); using the built-in font", fontPath);
         _font = io.Fonts->AddFontDefault();
     }
     ImGui::StyleColorsLight();
     return true;
 }
 
-bool ImGuiLayer::InitWindowed(SDL_Window* window, void* glContext, std::string* error) {
+bool ImGuiLayer::InitWindowed(SDL_Window* window, void* /*glContext*/, std::string* error) {
     if (!CreateContext(error)) return false;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
-        if (error) *error = "ImGui: cannot initialise the SDL2/OpenGL3 backends";
+    auto renderer = std::make_unique<ImGuiGLRenderer>();
+    std::string why;
+    if (!renderer->Init(&why)) {
+        if (error) *error = "ImGui: cannot initialise the UI renderer: " + why;
+        renderer.reset();
         ImGui::DestroyContext();
         return false;
     }
+    ImGui::GetIO().BackendPlatformName = "carom_sdl2";
+    _renderer = std::move(renderer);
+    _window = window;
     _windowed = true;
     _initialised = true;
     g_current = this;
@@ -61,34 +68,20 @@ bool ImGuiLayer::InitHeadless(int width, int height, std::string* error) {
     return true;
 }
 
+ImGuiLayer::ImGuiLayer() = default;
+
 ImGuiLayer::~ImGuiLayer() {
     if (!_initialised) return;
     if (_inFrame) ImGui::EndFrame();
-    if (_windowed) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-    }
+    _renderer.reset();
     ImGui::DestroyContext();
     if (g_current == this) g_current = nullptr;
 }
 
-bool ImGuiLayer::ProcessEvent(const SDL_Event& e) {
-    if (!_initialised || !_windowed) return false;
-    ImGui_ImplSDL2_ProcessEvent(&e);
-    ImGuiIO& io = ImGui::GetIO();
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEWHEEL:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION: return io.WantCaptureMouse;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-        case SDL_TEXTINPUT: return io.WantCaptureKeyboard;
-        default: return false;
-    }
+bool ImGuiLayer::ProcessEvent(const SDL_Event&) {
+    // The game's UI takes its input from the engine's touches; ImGui only draws, so it never
+    // wants an event.
+    return false;
 }
 
 void ImGuiLayer::NewFrame(float deltaTime, int width, int height) {
@@ -96,8 +89,16 @@ void ImGuiLayer::NewFrame(float deltaTime, int width, int height) {
     if (_inFrame) ImGui::EndFrame();
     ImGuiIO& io = ImGui::GetIO();
     if (_windowed) {
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
+        // Display in window points; the framebuffer scale maps them to drawable pixels (HiDPI).
+        int w = 0, h = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        SDL_GL_GetDrawableSize(_window, &dw, &dh);
+        if (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) w = h = 0;
+        io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+        if (w > 0 && h > 0)
+            io.DisplayFramebufferScale = ImVec2(static_cast<float>(dw) / static_cast<float>(w),
+                                                static_cast<float>(dh) / static_cast<float>(h));
+        if (!io.Fonts->TexID) _renderer->UploadFontAtlas();
     } else {
         io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
         if (!io.Fonts->IsBuilt()) {
@@ -118,8 +119,7 @@ void ImGuiLayer::ReloadFontsTexture() {
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     if (_windowed) {
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
+        _renderer->UploadFontAtlas();
         // The GPU has its copy: the atlas's own pixels (about 10 MB at the game's sizes) go. A
         // rebuild rasterises them again.
         io.Fonts->ClearTexData();
@@ -131,7 +131,7 @@ void ImGuiLayer::Render() {
     if (!_initialised || !_inFrame) return;
     _inFrame = false;
     ImGui::Render();
-    if (_windowed) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (_windowed) _renderer->Render(ImGui::GetDrawData());
 }
 
 }  // namespace engine

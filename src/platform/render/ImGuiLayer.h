@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 struct SDL_Window;
@@ -7,15 +8,17 @@ struct ImFont;
 
 namespace engine {
 
-// Dear ImGui set-up and per-frame plumbing. Windowed: the SDL2 and OpenGL3 backends draw the UI
-// after the 3D scene. Headless: a context with a built font atlas and a fixed display size, so UI
+class ImGuiGLRenderer;
+
+// Dear ImGui set-up and per-frame plumbing. Windowed: the display size comes from the SDL window
+// and our GL renderer (ImGuiGLRenderer) draws the UI after the 3D scene. Headless: a context with a built font atlas and a fixed display size, so UI
 // code builds its draw lists the same way and nothing is drawn.
 //
 // Frame order (the runners follow it): NewFrame before the scene's Step, Render after the
 // renderer's overlays. One layer exists at a time (ImGui has one current context).
 class ImGuiLayer {
 public:
-    ImGuiLayer() = default;
+    ImGuiLayer();
     ~ImGuiLayer();
     ImGuiLayer(const ImGuiLayer&) = delete;
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
@@ -25,7 +28,7 @@ public:
     bool InitHeadless(int width, int height, std::string* error);
     bool Initialised() const { return _initialised; }
 
-    // Forwards a window event to ImGui; true when ImGui wants it (the pointer is over ImGui UI).
+    // ImGui draws only; it takes no events (false: it never wants one).
     bool ProcessEvent(const SDL_Event& e);
     void NewFrame(float deltaTime, int width, int height);
     void Render();
@@ -35,16 +38,17 @@ public:
     // answers with the atlas's first font.
     void ReloadFontsTexture();
 
-    // DejaVu Sans loaded at BaseFontSize pixels (until the atlas is rebuilt, see
+    // DejaVu Sans (FontFiles::Regular) loaded at BaseFontSize pixels (until the atlas is rebuilt, see
     // ReloadFontsTexture); draw lists scale it to any size.
     ImFont* Font() const { return _font; }
     static constexpr float BaseFontSize = 48.0f;
-    static constexpr const char* FontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     static ImGuiLayer* Current();
 
 private:
     bool CreateContext(std::string* error);
+    std::unique_ptr<ImGuiGLRenderer> _renderer;
+    SDL_Window* _window = nullptr;
     bool _initialised = false;
     bool _windowed = false;
     bool _inFrame = false;

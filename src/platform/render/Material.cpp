@@ -180,8 +180,10 @@ std::shared_ptr<Material> Material::SharedFor(EShaderKind shader, Color color, s
         auto t = Texture::Load(texture);
         if (t) m->SetMainTexture(t);
     }
-    m->SetName(fmt::format("{}({:.3f},{:.3f},{:.3f},{:.3f}){}", Shader::Name(shader), color.r, color.g, color.b, color.a,
-                           texture.empty() ? "" : " " + std::string(texture)));
+    // The separator and the name go to fmt apart: GCC 12 warns falsely (-Wrestrict) on
+    // `" " + std::string(...)` at -O3.
+    m->SetName(fmt::format("{}({:.3f},{:.3f},{:.3f},{:.3f}){}{}", Shader::Name(shader), color.r, color.g, color.b,
+                           color.a, texture.empty() ? "" : " ", texture));
     cache.emplace(key, m);
     return m;
 }

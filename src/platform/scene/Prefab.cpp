@@ -1,6 +1,9 @@
 #include "platform/scene/Prefab.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -34,7 +37,20 @@ SceneObject* PrefabContext::Resolve(std::string_view path) const {
 FieldReader::FieldReader(const json& fields, PrefabContext& ctx, std::string nodePath, std::string component)
     : _fields(fields), _ctx(ctx), _node(std::move(nodePath)), _component(std::move(component)) {}
 
-bool FieldReader::Has(std::string_view key) const { return _fields.is_object() && _fields.contains(key); }
+bool FieldReader::Has(std::string_view key) const {
+    if (std::find(_asked.begin(), _asked.end(), key) == _asked.end()) _asked.emplace_back(key);
+    return _fields.is_object() && _fields.contains(key);
+}
+
+void FieldReader::ReportUnread(std::initializer_list<std::string_view> ignored) {
+    if (!_fields.is_object()) return;
+    for (auto it = _fields.begin(); it != _fields.end(); ++it) {
+        const std::string& key = it.key();
+        if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
+        if (std::find(_asked.begin(), _asked.end(), key) != _asked.end()) continue;
+        Report(key, "unknown field");
+    }
+}
 
 const json* FieldReader::Raw(std::string_view key) const {
     if (!Has(key)) return nullptr;
@@ -53,24 +69,53 @@ void FieldReader::Field(std::string_view key, bool& v) {
     }
 }
 
+namespace {
+// The JSON integer as a long long; false when it is not an integer or does not fit one.
+bool IntegerValue(const json& j, long long& out) {
+    if (j.is_number_unsigned()) {
+        auto u = j.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return false;
+        out = static_cast<long long>(u);
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    out = j.get<long long>();
+    return true;
+}
+// The JSON number as a finite float; false for other types and for values a float cannot hold.
+bool FloatValue(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+}  // namespace
+
 void FieldReader::Field(std::string_view key, int& v) {
     if (auto* j = Raw(key)) {
-        if (j->is_number_integer()) v = j->get<int>();
-        else Report(key, "expected an integer");
+        long long i = 0;
+        if (!IntegerValue(*j, i)) Report(key, "expected an integer");
+        else if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            Report(key, "integer " + j->dump() + " is out of range");
+        else v = static_cast<int>(i);
     }
 }
 
 void FieldReader::Field(std::string_view key, uint32_t& v) {
     if (auto* j = Raw(key)) {
-        if (j->is_number_unsigned() || (j->is_number_integer() && j->get<long long>() >= 0)) v = j->get<uint32_t>();
-        else Report(key, "expected a non-negative integer");
+        long long i = 0;
+        if (!IntegerValue(*j, i) || i < 0) Report(key, "expected a non-negative integer");
+        else if (i > static_cast<long long>(std::numeric_limits<uint32_t>::max()))
+            Report(key, "integer " + j->dump() + " is out of range");
+        else v = static_cast<uint32_t>(i);
     }
 }
 
 void FieldReader::Field(std::string_view key, float& v) {
     if (auto* j = Raw(key)) {
-        if (j->is_number()) v = j->get<float>();
-        else Report(key, "expected a number");
+        if (!j->is_number()) Report(key, "expected a number");
+        else if (!FloatValue(*j, v)) Report(key, "number " + j->dump() + " is not a finite value");
     }
 }
 
@@ -84,10 +129,8 @@ void FieldReader::Field(std::string_view key, std::string& v) {
 namespace {
 bool ReadFloats(const json& j, float* out, size_t minN, size_t maxN) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < j.size(); ++i)
+        if (!FloatValue(j[i], out[i])) return false;
     return true;
 }
 bool ParseHexColor(const std::string& s, Color& c) {
@@ -107,7 +150,7 @@ void FieldReader::Field(std::string_view key, Vector2& v) {
     if (auto* j = Raw(key)) {
         float f[2];
         if (ReadFloats(*j, f, 2, 2)) v = {f[0], f[1]};
-        else Report(key, "expected [x, y]");
+        else Report(key, "expected [x, y] of finite numbers");
     }
 }
 
@@ -115,7 +158,7 @@ void FieldReader::Field(std::string_view key, Vector3& v) {
     if (auto* j = Raw(key)) {
         float f[3];
         if (ReadFloats(*j, f, 3, 3)) v = {f[0], f[1], f[2]};
-        else Report(key, "expected [x, y, z]");
+        else Report(key, "expected [x, y, z] of finite numbers");
     }
 }
 
@@ -145,8 +188,9 @@ void FieldReader::Field(std::string_view key, std::vector<float>& v) {
         if (!j->is_array()) return Report(key, "expected a list of numbers");
         std::vector<float> out;
         for (auto& e : *j) {
-            if (!e.is_number()) return Report(key, "expected a list of numbers");
-            out.push_back(e.get<float>());
+            float f = 0.0f;
+            if (!FloatValue(e, f)) return Report(key, "expected a list of finite numbers");
+            out.push_back(f);
         }
         v = std::move(out);
     }
@@ -157,8 +201,10 @@ void FieldReader::Field(std::string_view key, std::vector<int>& v) {
         if (!j->is_array()) return Report(key, "expected a list of integers");
         std::vector<int> out;
         for (auto& e : *j) {
-            if (!e.is_number_integer()) return Report(key, "expected a list of integers");
-            out.push_back(e.get<int>());
+            long long i = 0;
+            if (!IntegerValue(e, i) || i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+                return Report(key, "expected a list of integers that fit an int");
+            out.push_back(static_cast<int>(i));
         }
         v = std::move(out);
     }
@@ -280,23 +326,51 @@ const json* FindRootNode(const PrefabAsset& asset, PrefabContext& ctx) {
         ctx.Report("", "root", "missing root node");
         return nullptr;
     }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "format" || key == "root") continue;
+        if (key == "title") {
+            if (!it->is_string()) ctx.Report("", key, "expected a text");
+        } else if (key == "needs") {
+            bool texts = it->is_array() && std::all_of(it->begin(), it->end(), [](const json& e) { return e.is_string(); });
+            if (!texts) ctx.Report("", key, "expected a list of prop kinds");
+        } else {
+            ctx.Report("", key, "unknown field");
+        }
+    }
     return &doc["root"];
 }
+
+// Bounds of an authored pose. Past them a value is a typing slip or a hostile file, and would
+// turn into infinities or lost precision once composed with its parents.
+constexpr float MaxPosition = 100000.0f;
+constexpr float MaxRotation = 3600.0f;
+constexpr float MaxScale = 10000.0f;
 
 void ApplyTransform(const json& node, SceneObject& obj, PrefabContext& ctx, const std::string& path) {
     FieldReader r(node, ctx, path, "");
     Transform* t = obj.GetTransform();
-    Vector3 p = t->LocalPosition();
-    r.Field("position", p);
-    t->SetLocalPosition(p);
+    auto within = [](const Vector3& v, float lo, float hi) {
+        return v.x >= lo && v.x <= hi && v.y >= lo && v.y <= hi && v.z >= lo && v.z <= hi;
+    };
+    if (r.Has("position")) {
+        Vector3 p = t->LocalPosition();
+        r.Field("position", p);
+        if (within(p, -MaxPosition, MaxPosition)) t->SetLocalPosition(p);
+        else r.Report("position", "beyond " + std::to_string(static_cast<int>(MaxPosition)) + " units");
+    }
     if (r.Has("rotation")) {
         Vector3 e;
         r.Field("rotation", e);
-        t->SetLocalRotation(Quaternion::Euler(e));
+        if (within(e, -MaxRotation, MaxRotation)) t->SetLocalRotation(Quaternion::Euler(e));
+        else r.Report("rotation", "beyond " + std::to_string(static_cast<int>(MaxRotation)) + " degrees");
     }
-    Vector3 s = t->LocalScale();
-    r.Field("scale", s);
-    t->SetLocalScale(s);
+    if (r.Has("scale")) {
+        Vector3 s = t->LocalScale();
+        r.Field("scale", s);
+        if (s.x > 0.0f && s.y > 0.0f && s.z > 0.0f && within(s, 0.0f, MaxScale)) t->SetLocalScale(s);
+        else r.Report("scale", "expected positive factors up to " + std::to_string(static_cast<int>(MaxScale)));
+    }
 }
 
 std::unique_ptr<SceneObject> BuildNode(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scene& scene,
@@ -313,10 +387,10 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
             int layer = Layers::NameToLayer(l->get<std::string>());
             if (layer < 0) r.Report("layer", "unknown layer \"" + l->get<std::string>() + "\"");
             else obj.SetLayer(layer);
-        } else if (l->is_number_integer()) {
-            obj.SetLayer(l->get<int>());
+        } else if (long long i = 0; IntegerValue(*l, i) && i >= 0 && i < 32) {
+            obj.SetLayer(static_cast<int>(i));
         } else {
-            r.Report("layer", "expected a layer name");
+            r.Report("layer", "expected a layer name or a number 0 to 31");
         }
     }
     bool active = obj.ActiveSelf();
@@ -344,6 +418,7 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
                 if (existing) {
                     FieldReader cr(cj, ctx, path, type);
                     existing->Deserialize(cr);
+                    cr.ReportUnread({"type"});
                     continue;
                 }
                 auto c = ComponentRegistry::Create(type);
@@ -353,10 +428,13 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
                 }
                 FieldReader cr(cj, ctx, path, type);
                 c->Deserialize(cr);
+                cr.ReportUnread({"type"});
                 obj.AttachComponent(std::move(c), type);
             }
         }
     }
+    // "name" and "prefab" are read by BuildNode, the pose by ApplyTransform, "children" below.
+    r.ReportUnread({"name", "prefab", "position", "rotation", "scale", "children"});
     if (auto* kids = r.Raw("children")) {
         if (!kids->is_array()) {
             r.Report("children", "expected a list of nodes");

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,13 +22,15 @@ class Scene;
 
 // A prefab: one object tree in a JSON file, instantiated through the component registry.
 //
-//   {"format": 1, "root": NODE}
+//   {"format": 1, "title": TEXT, "needs": [PROP KIND, ...], "root": NODE}   (title, needs optional)
 //   NODE = {"name": "Wall", "tag": "NormalWall", "layer": "LevelObj", "active": true,
 //           "position": [x,y,z], "rotation": [pitch,yaw,roll] (degrees), "scale": [x,y,z],
 //           "prefab": "Prefabs/Props/Target"   (optional: start from that prefab's root),
 //           "components": [{"type": "BoxCollider", ...fields}], "children": [NODE, ...]}
 //
-// Every field is optional except "name". On a node with "prefab", a listed component whose type the
+// Every field is optional except "name"; any other key of a document, a node or a component is
+// an error, and so are positions beyond 100000 units, rotations beyond 3600 degrees and scales
+// that are not positive (or beyond 10000). On a node with "prefab", a listed component whose type the
 // prefab's root already carries overrides that component's fields; other types are added.
 // Component fields are read by Component::Deserialize through
 // a FieldReader; references to other objects are paths relative to the prefab root ("" = the root).
@@ -61,7 +64,12 @@ public:
 };
 
 // Reads a component's fields from its JSON object. Absent keys keep the value the field has
-// (the component's default); present keys of the wrong type are reported and ignored.
+// (the component's default); present keys of the wrong type, numbers that are not finite as the
+// field's type, and integers that do not fit it are reported and ignored.
+//
+// Every key a reader was asked about (Has, Raw or any field read) counts as a field of the
+// component, so the fields a component's Deserialize reads are its declared fields: ReportUnread
+// then names the keys of the object that nothing asked for (a misspelt "Bounse").
 class FieldReader {
 public:
     FieldReader(const nlohmann::json& fields, PrefabContext& ctx, std::string nodePath, std::string component);
@@ -134,6 +142,9 @@ public:
     void PrefabField(std::string_view key, std::shared_ptr<PrefabAsset>& asset);
 
     void Report(std::string_view key, std::string problem);
+    // Reports "unknown field" for every key of the object that no read asked about, except
+    // `ignored` (keys the caller itself consumed, such as a component's "type").
+    void ReportUnread(std::initializer_list<std::string_view> ignored);
     const std::string& NodePath() const { return _node; }
     PrefabContext& Context() { return _ctx; }
 
@@ -147,6 +158,7 @@ private:
     PrefabContext& _ctx;
     std::string _node;
     std::string _component;
+    mutable std::vector<std::string> _asked;  // keys any read asked about
 };
 
 class Prefab {

@@ -113,6 +113,13 @@ public:
     void Quit();
     bool QuitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
+    // A failure the game cannot recover from: the runner stops after this frame and the
+    // application reports `message` (one line) and exits 1. The first failure is kept.
+    void Fail(std::string message) {
+        if (_failure.empty()) _failure = message.empty() ? std::string("unknown failure") : std::move(message);
+        _quitRequested = true;
+    }
+    const std::string& Failure() const { return _failure; }
 
     // Calls `fn` on a component's hook, catching and logging what it throws.
     template <class F>
@@ -207,6 +214,7 @@ private:
     bool _startsPending = true;
     std::vector<std::unique_ptr<TypeRegistry>> _registries;
     bool _quitRequested = false;
+    std::string _failure;
     friend class Transform;
     friend class SceneObject;
 };

@@ -183,6 +183,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     }
     Log::Errorf("KeyValueStore: {} is corrupt ({}); moved it to {} and started a fresh store", path.string(),
                 error, aside.string());
+    store->_movedAside = aside;
     if (store->Connect(path.string(), false, error, corrupt)) return store;
     Log::Errorf("KeyValueStore: cannot open a fresh store at {}: {}", path.string(), error);
     return nullptr;
@@ -267,11 +268,25 @@ bool KeyValueStore::Run(sqlite3_stmt* stmt, std::string_view what, std::string_v
     // the one-transaction-per-change rule.
     int rc = sqlite3_step(stmt);
     bool ok = rc == SQLITE_DONE;
-    if (!ok)
-        Log::Errorf("KeyValueStore: {}: {} \"{}\" failed: {}", Describe(), what, key, sqlite3_errmsg(_db));
+    if (!ok) {
+        std::string reason = sqlite3_errmsg(_db);
+        Log::Errorf("KeyValueStore: {}: {} \"{}\" failed: {}", Describe(), what, key, reason);
+        if (!_writesFailing) {
+            _writesFailing = true;
+            _writeFailure = reason;
+            if (_onWriteFailure) _onWriteFailure(reason);
+        }
+    } else {
+        _writesFailing = false;
+    }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     return ok;
+}
+
+void KeyValueStore::SetWriteFailureHandler(WriteFailureHandler handler) {
+    _onWriteFailure = std::move(handler);
+    if (_onWriteFailure && _writesFailing) _onWriteFailure(_writeFailure);
 }
 
 int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,17 @@ public:
     // The file (empty for an in-memory store).
     const std::filesystem::path& Path() const { return _path; }
 
+    // Write failures after the store opened (a read-only file, a full disk, a lock held too long)
+    // reach `handler` once per run of failures: at the first failed write after a successful one
+    // (or after the store opened), with the reason. Every later write is still tried; one that
+    // succeeds ends the run, so a new failure is told again. A handler installed while writes are
+    // failing hears of it at once. Empty clears it.
+    using WriteFailureHandler = std::function<void(const std::string& reason)>;
+    void SetWriteFailureHandler(WriteFailureHandler handler);
+    bool WritesFailing() const { return _writesFailing; }
+    // Where Open() moved a corrupt file aside (empty when it did not).
+    const std::filesystem::path& MovedAsideFile() const { return _movedAside; }
+
 private:
     enum class EValueType { Missing, Integer, Float, Text };
     struct Value {
@@ -99,6 +111,10 @@ private:
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _deleteAll = nullptr;
     std::filesystem::path _path;
+    std::filesystem::path _movedAside;
+    WriteFailureHandler _onWriteFailure;
+    bool _writesFailing = false;
+    std::string _writeFailure;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/ui/UIFontCache.h"
 
+#include "platform/render/FontFiles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -17,6 +19,8 @@ const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2010, 0x2027, 0x2030, 0x203A, 
                                 0x2190, 0x2193, 0x2605, 0x2606, 0x2713, 0x2717, 0};
 constexpr int kDefaultFontSize = 16;
 }  // namespace
+
+UIFontCache::UIFontCache() : UIFontCache(FontFiles::Regular(), FontFiles::Bold()) {}
 
 UIFontCache::UIFontCache(std::string regularPath, std::string boldPath)
     : _regularPath(std::move(regularPath)), _boldPath(std::move(boldPath)) {}

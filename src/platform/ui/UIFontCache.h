@@ -16,18 +16,17 @@ namespace engine::ui {
 // The first font of the atlas (ImGui's default for its own windows) is the regular face at 16 px.
 //
 // After a Rebuild that returned true the renderer must upload the atlas texture again
-// (ImGui_ImplOpenGL3_DestroyFontsTexture + CreateFontsTexture); every ImFont* handed out before
-// is invalid.
+// (ImGuiLayer::ReloadFontsTexture); every ImFont* handed out before is invalid.
 class UIFontCache {
 public:
-    static constexpr const char* DefaultRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* DefaultBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     // Sizes kept in the atlas at once; the least recently used go first.
     static constexpr size_t MaxSizes = 16;
     // Larger text is drawn from this size, scaled.
     static constexpr int MaxPixelSize = 160;
 
-    explicit UIFontCache(std::string regularPath = DefaultRegularPath, std::string boldPath = DefaultBoldPath);
+    // Without paths: the system's DejaVu Sans and Sans Bold (FontFiles).
+    UIFontCache();
+    UIFontCache(std::string regularPath, std::string boldPath);
 
     // The font to draw `pixelSize` text with: exact when built, else the nearest built size of
     // the weight, else any font of the atlas; null only for an empty atlas. Records the request.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioFileInfo.h"
@@ -174,6 +178,25 @@ TEST(AudioFileInfo, ReadsTheShippedAssets) {
     EXPECT_EQ(ogg->format, AudioFileInfo::EFormat::OggVorbis);
     EXPECT_EQ(ogg->channels, 2);
     EXPECT_NEAR(ogg->lengthSeconds, 67.2, 0.01);
+}
+
+// A header's sizes are outside input: a WAV whose format chunk claims 3 GB (a fuzz finding) is
+// refused at once instead of being allocated; a truncated Ogg is one error line.
+TEST(AudioFileInfo, RefusesHostileHeaders) {
+    const std::filesystem::path corpus = CAROM_FUZZ_CORPUS_DIR;
+    std::string error;
+    EXPECT_FALSE(AudioFileInfo::Read(corpus / "Audio/wav-fmt-chunk-of-3-gigabytes", &error));
+    EXPECT_NE(error.find("WAV fmt chunk is too large"), std::string::npos) << error;
+    auto cut = std::filesystem::temp_directory_path() / ("carom-cut-" + std::to_string(::getpid()) + ".ogg");
+    {
+        std::ifstream in(std::filesystem::path(CAROM_SOURCE_DATA_DIR) / "Music/bgm_sunny.ogg", std::ios::binary);
+        std::string head(64, '\0');
+        in.read(head.data(), 64);
+        std::ofstream(cut, std::ios::binary) << head;
+    }
+    EXPECT_FALSE(AudioFileInfo::Read(cut, &error));
+    EXPECT_EQ(error.rfind(cut.string() + ": ", 0), 0u) << error;
+    std::filesystem::remove(cut);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 #include "level/LevelDataMono.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -72,6 +75,77 @@ TEST(Prefab, ReportsFileNodeAndFieldOfEachProblem) {
     LogCapture log;
     EXPECT_EQ(Prefab::Instantiate(Prefab::FromJson("Level_1_1.json", doc), scene), nullptr);
     EXPECT_EQ(log.Count(ELogLevel::Error), 1u);
+}
+
+// Unknown keys (a misspelt field, a stray node or document key) and numbers that are not
+// finite, do not fit or make no sense as a pose are errors naming file, node and field; a field
+// a component reads is known without any list of its own.
+TEST(Prefab, RejectsUnknownKeysAndAbsurdNumbers) {
+    struct Case {
+        std::function<void(nlohmann::json&)> edit;
+        std::string line;
+    };
+    auto rotor = [](nlohmann::json& d) -> nlohmann::json& { return d["root"]["children"][1]; };
+    const std::vector<Case> cases = {
+        {[&](auto& d) { rotor(d)["components"][0]["Speeed"] = 2; }, "f: Level/Rotor: Spinner.Speeed: unknown field"},
+        {[&](auto& d) { rotor(d)["colour"] = "#FF0000"; }, "f: Level/Rotor: colour: unknown field"},
+        {[](auto& d) { d["author"] = "me"; }, "f: /: author: unknown field"},
+        {[](auto& d) { d["needs"] = 3; }, "f: /: needs: expected a list of prop kinds"},
+        {[&](auto& d) { rotor(d)["components"][0]["speed"] = 1e300; },
+         "f: Level/Rotor: Spinner.speed: number 1e+300 is not a finite value"},
+        {[&](auto& d) { rotor(d)["position"] = {1e308, 0, 0}; },
+         "f: Level/Rotor: position: expected [x, y, z] of finite numbers"},
+        {[&](auto& d) { rotor(d)["position"] = {2e5, 0, 0}; }, "f: Level/Rotor: position: beyond 100000 units"},
+        {[&](auto& d) { rotor(d)["rotation"] = {0, 1e30, 0}; }, "f: Level/Rotor: rotation: beyond 3600 degrees"},
+        {[&](auto& d) { rotor(d)["scale"] = {1, 0, 1}; }, "f: Level/Rotor: scale: expected positive factors up to 10000"},
+        {[&](auto& d) { rotor(d)["scale"] = {-1, 1, 1}; }, "f: Level/Rotor: scale: expected positive factors up to 10000"},
+        {[&](auto& d) { rotor(d)["layer"] = 1099511627776LL; }, "f: Level/Rotor: layer: expected a layer name or a number 0 to 31"},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        auto doc = Doc();
+        c.edit(doc);
+        std::vector<PrefabIssue> issues;
+        Prefab::Build(Prefab::FromJson("f", doc), scene, issues);
+        std::vector<std::string> lines;
+        for (auto& i : issues) lines.push_back(i.ToString());
+        EXPECT_EQ(lines, std::vector<std::string>{c.line}) << doc.dump();
+    }
+    // The sound document has no issue, a title and the props a level needs are document keys.
+    Scene scene;
+    auto doc = Doc();
+    doc["title"] = "Warm-up";
+    doc["needs"] = {"Bomb"};
+    std::vector<PrefabIssue> issues;
+    EXPECT_NE(Prefab::Build(Prefab::FromJson("f", doc), scene, issues), nullptr);
+    EXPECT_TRUE(issues.empty()) << issues.front().ToString();
+}
+
+// An integer field does not silently truncate a value that does not fit.
+TEST(Prefab, IntegerFieldsRejectValuesThatDoNotFit) {
+    struct Counter : Behaviour {
+        int count = 1;
+        uint32_t mask = 1;
+        void Deserialize(FieldReader& r) override {
+            r.Field("count", count);
+            r.Field("mask", mask);
+        }
+    };
+    for (auto [key, value, problem] : {std::tuple{"count", nlohmann::json(1LL << 40), "integer 1099511627776 is out of range"},
+                                       std::tuple{"mask", nlohmann::json(1LL << 40), "integer 1099511627776 is out of range"},
+                                       std::tuple{"mask", nlohmann::json(-1), "expected a non-negative integer"}}) {
+        Scene scene;
+        PrefabContext ctx;
+        ctx.file = "f";
+        nlohmann::json fields = {{key, value}};
+        FieldReader r(fields, ctx, "Node", "Counter");
+        Counter c;
+        c.Deserialize(r);
+        EXPECT_EQ(c.count, 1);
+        EXPECT_EQ(c.mask, 1u);
+        ASSERT_EQ(ctx.issues.size(), 1u) << key;
+        EXPECT_EQ(ctx.issues[0].ToString(), std::string("f: Node: Counter.") + key + ": " + problem);
+    }
 }
 
 TEST(Prefab, RejectsMissingOrWrongFormatVersion) {

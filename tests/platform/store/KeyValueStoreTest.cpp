@@ -304,3 +304,70 @@ TEST_F(KeyValueStoreTest, CommittedValuesSurviveAKill) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A write that cannot commit (here: another connection holds the write lock past the busy
+// timeout, as a read-only file or a full disk would refuse it) is told once per run of failures,
+// every later write is still tried, and a success ends the run.
+TEST_F(KeyValueStoreTest, WriteFailuresAreToldOncePerRunAndWritesKeepBeingTried) {
+    auto store = KeyValueStore::Open(DbPath());
+    ASSERT_TRUE(store);
+    std::vector<std::string> told;
+    store->SetWriteFailureHandler([&](const std::string& reason) { told.push_back(reason); });
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
+    auto lock = [&] { ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK); };
+    auto unlock = [&] { ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK); };
+
+    lock();
+    EXPECT_FALSE(store->SetInt("a", 1));
+    EXPECT_FALSE(store->SetInt("b", 2));
+    EXPECT_TRUE(store->WritesFailing());
+    ASSERT_EQ(told.size(), 1u) << "one notice for a run of failures";
+    EXPECT_FALSE(told[0].empty());
+
+    unlock();
+    EXPECT_TRUE(store->SetInt("a", 3)) << "the next write is tried again and succeeds";
+    EXPECT_EQ(store->GetInt("a"), 3);
+    EXPECT_FALSE(store->WritesFailing());
+
+    lock();
+    EXPECT_FALSE(store->SetInt("c", 4));
+    EXPECT_EQ(told.size(), 2u) << "a new failure after a success is told again";
+    // A handler installed while writes fail hears of it at once.
+    int late = 0;
+    store->SetWriteFailureHandler([&](const std::string&) { ++late; });
+    EXPECT_EQ(late, 1);
+    unlock();
+    sqlite3_close(other);
+}
+
+// Only a file whose content is damaged is moved aside; one that cannot be opened for another
+// reason (here a directory in its place) stays where it is and is reported.
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeOpenedIsLeftInPlace) {
+    fs::create_directories(DbPath() / "inside");
+    auto store = KeyValueStore::Open(DbPath());
+    EXPECT_FALSE(store);
+    EXPECT_TRUE(fs::is_directory(DbPath() / "inside"));
+    EXPECT_TRUE(CorruptFiles().empty());
+    ASSERT_EQ(_errors.size(), 1u);
+    EXPECT_NE(_errors[0].find("cannot open " + DbPath().string()), std::string::npos) << _errors[0];
+}
+
+TEST_F(KeyValueStoreTest, AStoreMovedAsideNamesTheKeptFile) {
+    fs::create_directories(DbPath().parent_path());
+    std::ofstream(DbPath()) << "not a database at all, but long enough to be looked at..........";
+    auto store = KeyValueStore::Open(DbPath());
+    ASSERT_TRUE(store);
+    ASSERT_EQ(CorruptFiles().size(), 1u);
+    EXPECT_EQ(store->MovedAsideFile(), CorruptFiles()[0]);
+    auto again = KeyValueStore::Open(DbPath());
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->MovedAsideFile().empty()) << "a sound store moves nothing";
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "platform/render/FontFiles.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+// The file of the exact family and weight, or `fallback`: fontconfig substitutes another family
+// when DejaVu Sans is missing, and a different face would change every layout.
+std::string Lookup(int weight, const char* fallback) {
+    std::string path = fallback;
+    if (!FcInit()) return path;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        int matchedWeight = -1;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(family)) == "DejaVu Sans" && matchedWeight == weight) {
+            std::error_code ec;
+            std::string found = reinterpret_cast<const char*>(file);
+            if (std::filesystem::is_regular_file(found, ec)) path = found;
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return path;
+}
+}  // namespace
+
+const std::string& FontFiles::Regular() {
+    static const std::string path = Lookup(FC_WEIGHT_REGULAR, FallbackRegular);
+    return path;
+}
+
+const std::string& FontFiles::Bold() {
+    static const std::string path = Lookup(FC_WEIGHT_BOLD, FallbackBold);
+    return path;
+}
+
+}  // namespace engine
