@@ -27,6 +27,7 @@
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/render/Font.h"
+#include "platform/render/FontFiles.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -104,10 +105,10 @@ void DrawScaled(Canvas& dst, const unsigned char* src, int sw, int sh, int x0, i
 class Writer {
 public:
     bool Open(std::string* error) {
-        std::ifstream in(engine::Font::DefaultPath, std::ios::binary);
+        std::ifstream in(engine::FontFiles::Regular(), std::ios::binary);
         _data.assign(std::istreambuf_iterator<char>(in), {});
         if (_data.empty() || !stbtt_InitFont(&_font, reinterpret_cast<const unsigned char*>(_data.data()), 0)) {
-            *error = std::string(engine::Font::DefaultPath) + ": the font cannot be read";
+            *error = engine::FontFiles::Regular() + ": the font cannot be read";
             return false;
         }
         return true;
