@@ -139,8 +139,8 @@ def levels():
     lv.gates((-4, -4), (-4.5, 3), (0, -1), (0, 1))
     lv.gates((0, -3), (0, 7), (0, -1), (0, 1))
     lv.gates((4, -4), (4.5, 3), (0, -1), (0, 1))
-    rack(lv, -4.5, 4.6)
-    rack(lv, 4.5, 4.6)
+    lv.pins((-4.5, 4.6), (-4.5, 5.6))
+    lv.pins((4.5, 4.6), (4.5, 5.6))
     out.append(rack(lv, 0, 8.6))
 
     # Group 12: blasts through walls. A keg by a sealed room sets off the one inside.
@@ -222,7 +222,7 @@ def levels():
     lv.whirlpool(-4.3, 6.5)
     lv.whirlpool(4.3, 6.5)
     rack(lv, 0, 8)
-    out.append(lv.pins((-4.5, 2), (4.5, 2)))
+    out.append(lv.pins((4.5, 1.5), (4.5, 2.5)))
     lv = L(14, 4, "Pools round the keg", needs=["Bomb"])
     room(lv, -2, 5, 2, 8.5)
     lv.whirlpool(-4.5, 3.5)
@@ -359,7 +359,7 @@ def levels():
     lv.whirlpool(0, 1.8)
     lv.gates((-5, -3), (0, 5), (0, -1), (0, 1))
     rack(lv, 0, 7)
-    out.append(lv.pins((-4.5, 2), (4.5, 2)))
+    out.append(lv.pins((-4.5, 1.5), (-4.5, 2.5)))
     lv = L(18, 5, "Diamond fortress", needs=["TransGate", "Bomb"])
     room(lv, -3, 5, 3, 11)
     lv.gates((4, -4), (-1.8, 6.2), (0, -1), (0, 1))
