@@ -103,7 +103,7 @@ constexpr Mirror kMirrors[] = {
 };
 
 // The aims worth trying from the view, most promising first.
-std::vector<Aim> Candidates(const View& v) {
+std::vector<Aim> Candidates(const View& v, const LevelSolver::Options& options) {
     std::vector<float> angles;
     for (auto g : v.goals) {
         float direct = AngleTo(v.ball, g);
@@ -122,11 +122,12 @@ std::vector<Aim> Candidates(const View& v) {
                 engine::Vector3 image = kMirrors[first](kMirrors[second](g - v.root)) + v.root;
                 for (float off : {0.0f, 0.5f, -0.5f}) angles.push_back(AngleTo(v.ball, image) + off);
             }
-    for (float a = 0.0f; a < 360.0f; a += 3.0f) angles.push_back(a);
+    const float step = std::max(0.25f, options.sweepStep);
+    for (float a = 0.0f; a < 360.0f; a += step) angles.push_back(a);
     std::vector<Aim> out;
-    out.reserve(angles.size() * 3);
+    out.reserve(angles.size() * options.pulls.size());
     for (float a : angles)
-        for (float d : {4.0f, 3.0f, 2.2f}) out.push_back({a, d});
+        for (float d : options.pulls) out.push_back({a, d});
     return out;
 }
 
@@ -236,7 +237,7 @@ LevelSolver::Result LevelSolver::Search(GameLogic::LevelID level, const Options&
             const Node& node = frontier[n];
             std::vector<Aim> aims;
             auto scripts = Plan(level, base.seed, node.shots, [&](const View& v) {
-                aims = Candidates(v);
+                aims = Candidates(v, options);
                 return aims;
             });
             if (!scripts) continue;
@@ -297,6 +298,15 @@ LevelSolver::Result LevelSolver::Search(GameLogic::LevelID level, const Options&
         }
     }
     return result;
+}
+
+LevelSolver::Options LevelSolver::Options::Thorough() {
+    Options o;
+    o.beamWidth = 4;
+    o.robust = false;
+    o.sweepStep = 2.0f;
+    o.pulls = {4.0f, 3.2f, 2.4f, 1.6f};
+    return o;
 }
 
 std::optional<Solution> LevelSolver::Solve(GameLogic::LevelID level, const Progress& progress) {
