@@ -41,13 +41,15 @@ TEST(LevelSheetGui, RendersEveryShippedLevelWithItsName) {
         std::map<int, int> middle;  // colour buckets of the cell's middle, where the table lies
         int middleSamples = 0, label = 0;
         auto bucket = [](std::array<int, 3> c) { return (c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4); };
+        // Coarser, so that a textured floor (cobbles, planks) still counts as one colour.
+        auto coarse = [](std::array<int, 3> c) { return (c[0] >> 5) << 6 | (c[1] >> 5) << 3 | (c[2] >> 5); };
         const int w = carom::LevelSheet::CellWidth, h = carom::LevelSheet::CellHeight;
         for (int y = y0; y < y0 + h; y += 3)
             for (int x = x0; x < x0 + w; x += 3) {
                 auto c = img.At(x, y);
                 colours.insert(bucket(c));
                 if (x > x0 + w * 3 / 10 && x < x0 + w * 7 / 10 && y > y0 + h * 3 / 10 && y < y0 + h * 6 / 10) {
-                    ++middle[bucket(c)];
+                    ++middle[coarse(c)];
                     ++middleSamples;
                 }
             }
@@ -55,7 +57,7 @@ TEST(LevelSheetGui, RendersEveryShippedLevelWithItsName) {
         int floor = 0, floorBucket = -1;
         for (auto [b, n] : middle)
             if (n > floor) floor = n, floorBucket = b;
-        const int tableLike = floorBucket != bucket(background) && floor * 5 > middleSamples ? floor : 0;
+        const int tableLike = floorBucket != coarse(background) && floor * 5 > middleSamples ? floor : 0;
         for (int y = y0 + carom::LevelSheet::CellHeight; y < y0 + carom::LevelSheet::CellHeight + carom::LevelSheet::LabelHeight; ++y)
             for (int x = x0; x < x0 + carom::LevelSheet::CellWidth; ++x) {
                 auto c = img.At(x, y);
