@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -54,7 +57,15 @@ std::vector<fs::path> LevelChecker::Expand(const std::vector<std::string>& args,
                 if (e.is_regular_file() && name.rfind("Level_", 0) == 0 && e.path().extension() == ".json")
                     found.push_back(e.path());
             }
-            std::sort(found.begin(), found.end());
+            // In play order: by directory, then group and sub-level as numbers (Level_2_1 before
+            // Level_10_1), names that are no level's last.
+            auto key = [](const fs::path& f) {
+                int g = INT32_MAX, sub = INT32_MAX;
+                std::string stem = f.stem().string();
+                if (std::sscanf(stem.c_str(), "Level_%d_%d", &g, &sub) != 2) g = sub = INT32_MAX;
+                return std::tuple(f.parent_path(), g, sub, stem);
+            };
+            std::sort(found.begin(), found.end(), [&](const fs::path& a, const fs::path& b) { return key(a) < key(b); });
             out.insert(out.end(), found.begin(), found.end());
         } else if (fs::is_regular_file(p, ec)) {
             out.push_back(p);
