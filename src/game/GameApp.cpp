@@ -11,6 +11,8 @@
 
 #include "ads/GameAnalyticMgr.h"
 #include "game/LevelChecker.h"
+#include "game/DifficultyBands.h"
+#include "game/LevelSheet.h"
 #include "game/LevelStats.h"
 #include "game/WorkerPool.h"
 #include "game/SceneSetup.h"
@@ -132,7 +134,8 @@ const char* GameOptions::Usage() {
            "             [--data DIR] [--save-dir DIR] [--level G-S] [--autoplay [--levels N]]\n"
            "             [--ads-fill 0|1|RATE] [--analytics-log FILE] [--date YYYY-MM-DD]\n"
            "       carom level check|solve|replay [FILE|DIR...]\n"
-           "       carom level stats [--json] [--check] [--fast] [--jobs N] [FILE|DIR...]\n"
+           "       carom level stats [--json] [--check] [--fast] [--jobs N] [--bands FILE] [FILE|DIR...]\n"
+           "       carom level sheet OUT.png [--jobs N] [FILE|DIR...] | picture FILE OUT.png\n"
            "       carom skins check | sheet OUT.png\n"
            "       carom prefs list | get KEY | delete KEY | reset   [--save-dir DIR]\n"
            "       carom --help | --version\n";
@@ -255,11 +258,12 @@ int SkinsCommand(const GameOptions& o) {
 }
 
 // `level stats`: one report per level, as text or one JSON object a line; with --check, exit 1
-// when a level fails its proof or has a problem.
+// when a level fails its proof, leaves its group's difficulty band or has another problem.
 int StatsCommand(std::vector<std::string> args) {
     LevelStats::Options options;
     options.jobs = WorkerPool::DefaultJobs();
     bool json = false, check = false;
+    fs::path bandsFile = engine::Resources::Root() / "Settings" / "DifficultyBands.json";
     std::vector<std::string> paths;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -275,12 +279,25 @@ int StatsCommand(std::vector<std::string> args) {
                 std::fprintf(stderr, "carom: --jobs: expected a whole number of at least 1, got \"%s\"\n", v.c_str());
                 return 2;
             }
+        } else if (a == "--bands" || a.rfind("--bands=", 0) == 0) {
+            std::string v = a == "--bands" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(8);
+            if (v.empty()) {
+                std::fprintf(stderr, "carom: --bands: expected a file\n");
+                return 2;
+            }
+            bandsFile = v;
         } else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "carom: %s: unknown option of level stats\n", a.c_str());
             return 2;
         } else {
             paths.push_back(a);
         }
+    }
+    std::string error;
+    auto bands = DifficultyBands::Load(bandsFile, &error);
+    if (!bands) {
+        std::fprintf(stderr, "carom: %s\n", error.c_str());
+        return 2;
     }
     if (paths.empty()) paths.push_back((engine::Resources::Root() / "Prefabs" / "Level").string());
     std::vector<std::string> problems;
@@ -289,6 +306,7 @@ int StatsCommand(std::vector<std::string> args) {
     int failing = 0;
     for (const auto& f : files) {
         LevelStatsReport r = LevelStats::Measure(f, options);
+        for (auto& p : bands->Check(r)) r.problems.push_back(p);
         if (!r.Passes()) ++failing;
         std::printf("%s", json ? (r.ToJson().dump() + "\n").c_str() : r.ToText().c_str());
         std::fflush(stdout);
@@ -300,8 +318,33 @@ int StatsCommand(std::vector<std::string> args) {
 int LevelCommand(const GameOptions& o) {
     const auto& c = o.command;
     if (c.size() >= 2 && c[1] == "stats") return StatsCommand({c.begin() + 2, c.end()});
+    if (c.size() == 4 && c[1] == "picture") return LevelSheet::Picture(o.app, c[2], c[3]);
+    if (c.size() >= 3 && c[1] == "sheet") {
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) {
+            std::fprintf(stderr, "carom: the program's own path cannot be read: %s\n", ec.message().c_str());
+            return 1;
+        }
+        std::vector<std::string> args;
+        int jobs = 4;
+        for (size_t i = 3; i < c.size(); ++i) {
+            if (c[i] == "--jobs" || c[i].rfind("--jobs=", 0) == 0) {
+                std::string v = c[i] == "--jobs" ? (i + 1 < c.size() ? c[++i] : "") : c[i].substr(7);
+                if (!engine::ParseNumber(v, jobs) || jobs < 1) {
+                    std::fprintf(stderr, "carom: --jobs: expected a whole number of at least 1, got \"%s\"\n", v.c_str());
+                    return 2;
+                }
+            } else {
+                args.push_back(c[i]);
+            }
+        }
+        return LevelSheet::Run(exe.string(), o.app, c[2], args, jobs);
+    }
     if (c.size() < 2 || (c[1] != "check" && c[1] != "solve" && c[1] != "replay")) {
-        std::fprintf(stderr, "usage: carom level check|solve|replay|stats [FILE|DIR...]\n");
+        std::fprintf(stderr,
+                     "usage: carom level check|solve|replay|stats [FILE|DIR...]\n"
+                     "       carom level sheet OUT.png [--jobs N] [FILE|DIR...] | picture FILE OUT.png\n");
         return 2;
     }
     std::vector<std::string> args(c.begin() + 2, c.end());

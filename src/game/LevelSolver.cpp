@@ -19,7 +19,9 @@
 #include "platform/render/Screen.h"
 #include "platform/store/KeyValueStore.h"
 #include "level/LevelManager.h"
+#include "objects/BounceWall.h"
 #include "objects/LevelDiamond.h"
+#include "objects/NormalWall.h"
 #include "objects/LevelTarget.h"
 #include "platform/scene/Scene.h"
 
@@ -28,6 +30,8 @@ namespace carom {
 namespace {
 
 using Shots = std::vector<engine::ScriptedInput>;
+
+constexpr float kBallRadius = 0.5f;
 
 std::unique_ptr<GameSession> NewSession(GameLogic::LevelID level, uint32_t seed) {
     auto s = std::make_unique<GameSession>(GameSession::Options{level, seed});
@@ -87,9 +91,13 @@ float AngleTo(engine::Vector3 from, engine::Vector3 to) {
 
 // Where the ball waits and what is left to hit, in world space.
 struct View {
+    int balls = 0;  // balls a level starts with
     engine::Vector3 ball;
     engine::Vector3 root;
     std::vector<engine::Vector3> goals;
+    // Lines the ball's centre reaches at the faces of the inner walls: a point on each and its
+    // unit normal, in the horizontal plane.
+    std::vector<std::pair<engine::Vector3, engine::Vector3>> cushions;
 };
 
 // The lines the ball's centre reaches at the fence (inner faces at x = ±6.5 and z = ±12, ball
@@ -103,7 +111,7 @@ constexpr Mirror kMirrors[] = {
 };
 
 // The aims worth trying from the view, most promising first.
-std::vector<Aim> Candidates(const View& v) {
+std::vector<Aim> Candidates(const View& v, const LevelSolver::Options& options) {
     std::vector<float> angles;
     for (auto g : v.goals) {
         float direct = AngleTo(v.ball, g);
@@ -122,11 +130,20 @@ std::vector<Aim> Candidates(const View& v) {
                 engine::Vector3 image = kMirrors[first](kMirrors[second](g - v.root)) + v.root;
                 for (float off : {0.0f, 0.5f, -0.5f}) angles.push_back(AngleTo(v.ball, image) + off);
             }
-    for (float a = 0.0f; a < 360.0f; a += 3.0f) angles.push_back(a);
+    const float step = std::max(0.25f, options.sweepStep);
+    // One cushion off an inner wall: the goal mirrored across the line of each of its faces.
+    for (auto g : v.goals)
+        for (auto [p, n] : v.cushions) {
+            engine::Vector3 d{g.x - p.x, 0.0f, g.z - p.z};
+            float k = 2.0f * (d.x * n.x + d.z * n.z);
+            engine::Vector3 image{g.x - k * n.x, 0.0f, g.z - k * n.z};
+            for (float off : {0.0f, 0.8f, -0.8f}) angles.push_back(AngleTo(v.ball, image) + off);
+        }
+    for (float a = 0.0f; a < 360.0f; a += step) angles.push_back(a);
     std::vector<Aim> out;
-    out.reserve(angles.size() * 3);
+    out.reserve(angles.size() * options.pulls.size());
     for (float a : angles)
-        for (float d : {4.0f, 3.0f, 2.2f}) out.push_back({a, d});
+        for (float d : options.pulls) out.push_back({a, d});
     return out;
 }
 
@@ -144,6 +161,7 @@ std::optional<Shots> Plan(GameLogic::LevelID level, uint32_t seed, const Shots& 
     for (int i = 0; i < LevelSolver::WaitFrames - 1; ++i) s->Frame();
     auto* lm = s->Levels();
     View v;
+    v.balls = GameLogic::LevelManager::IsDiamondLevel(level) ? 1 : ConfigManger::Instance().GameParam()->PlayerDefaultLife;
     v.ball = GameLogic::ControlPlayer::Instance()->GetTransform()->Position();
     v.root = lm->LevelRoot()->GetTransform()->Position();
     if (GameLogic::LevelManager::IsDiamondLevel(level)) {
@@ -152,6 +170,20 @@ std::optional<Shots> Plan(GameLogic::LevelID level, uint32_t seed, const Shots& 
     } else {
         for (auto& t : lm->LevelTargets)
             if (t && !t->HitReasonIsPlayer) v.goals.push_back(t->GetTransform()->Position());
+    }
+    std::vector<engine::Transform*> walls;
+    for (auto* w : s->Scene().FindObjectsOfType<GameLogic::NormalWall>()) walls.push_back(w->GetTransform());
+    for (auto* w : s->Scene().FindObjectsOfType<GameLogic::BounceWall>()) walls.push_back(w->GetTransform());
+    for (engine::Transform* t : walls) {
+        if (t->GetGameObject()->Name().rfind("Fence", 0) == 0) continue;  // the fence has its own banks
+        engine::Vector3 n = t->Right();
+        n.y = 0.0f;
+        if (n.Magnitude() < 1e-4f) continue;
+        n.Normalize();
+        float reach = t->LossyScale().x * 0.5f + kBallRadius;
+        engine::Vector3 c = t->Position();
+        v.cushions.push_back({c + n * reach, n});
+        v.cushions.push_back({c - n * reach, n});
     }
     Shots out;
     for (const Aim& a : choose(v)) out.push_back(ShotDriver::PlanShot(s->Scene(), Dir(a.angle), a.drag));
@@ -219,7 +251,7 @@ LevelSolver::Result LevelSolver::Search(GameLogic::LevelID level, const Options&
     base.level = level;
     base.seed = 1;
     base.waitFrames = WaitFrames;
-    const int balls = GameLogic::LevelManager::IsDiamondLevel(level) ? 1 : 3;
+    int balls = 1;  // read from the game's parameters when the first state is planned
     // Candidates are simulated in chunks, so that a win early in the order ends the search soon.
     const size_t chunk = std::max<size_t>(32, static_cast<size_t>(pool.Jobs()) * 8);
     static constexpr std::pair<float, float> kNudges[] = {{0.25f, 1.0f}, {-0.25f, 1.0f}, {0.6f, 1.0f},
@@ -236,7 +268,8 @@ LevelSolver::Result LevelSolver::Search(GameLogic::LevelID level, const Options&
             const Node& node = frontier[n];
             std::vector<Aim> aims;
             auto scripts = Plan(level, base.seed, node.shots, [&](const View& v) {
-                aims = Candidates(v);
+                if (ball == 0) balls = v.balls;
+                aims = Candidates(v, options);
                 return aims;
             });
             if (!scripts) continue;
@@ -297,6 +330,15 @@ LevelSolver::Result LevelSolver::Search(GameLogic::LevelID level, const Options&
         }
     }
     return result;
+}
+
+LevelSolver::Options LevelSolver::Options::Thorough() {
+    Options o;
+    o.beamWidth = 4;
+    o.robust = false;
+    o.sweepStep = 2.0f;
+    o.pulls = {4.0f, 3.2f, 2.4f, 1.6f};
+    return o;
 }
 
 std::optional<Solution> LevelSolver::Solve(GameLogic::LevelID level, const Progress& progress) {

@@ -38,21 +38,26 @@ struct Aim {
 // Searches shots with the headless game, through the real input path, until the level is won
 // within its balls (a diamond level: its one ball collects every diamond).
 //
-// The search is a beam search over balls. From each kept state it tries, in this order: direct
-// aims at what is left (targets, or the diamonds of a diamond level) with small offsets, one-
-// cushion banks off each fence, two-cushion banks off each ordered pair of fences, and a sweep of
-// every direction in 3° steps; each aim at three pull lengths. Of the shots that hit something
-// new, the `beamWidth` best distinct end states (most hits first, then search order) go on to the
-// next ball. A win is accepted at once; when `robust`, it must also win with its aim nudged
-// slightly (±0.25°, ±0.6°, ±3% pull), so that a replay survives tiny differences, and it must win
-// where the game plays it, after the group's earlier levels. Walls other than the fence are not
-// modelled for banks; the sweep finds shots around them.
+// The search is a beam search over the balls a level starts with (GameParams.PlayerDefaultLife;
+// one on a diamond level), never the skill's extra balls or a revive. From each kept state it
+// tries, in this order: direct aims at what is left (targets, or the diamonds of a diamond level)
+// with small offsets, one-cushion banks off each fence and off both faces of every inner wall,
+// two-cushion banks off each ordered pair of fences, and a sweep of every direction in `sweepStep`
+// steps; each aim at the listed pulls. Of the shots that hit something new, the `beamWidth` best
+// distinct end states (most hits first, then search order) go on to the next ball. A win is
+// accepted at once; when `robust`, it must also win with its aim nudged slightly (±0.25°, ±0.6°,
+// ±3% pull), so that a replay survives tiny differences, and it must win where the game plays it,
+// after the group's earlier levels. Two-cushion banks off inner walls are left to the sweep.
 class LevelSolver {
 public:
     using Progress = std::function<void(const std::string&)>;
     struct Options {
         int beamWidth = 3;
         bool robust = true;
+        float sweepStep = 3.0f;                  // degrees between the sweep's directions
+        std::vector<float> pulls{4.0f, 3.0f, 2.2f};  // tried at every aim
+        // A wider search for proofs: more states kept, a finer sweep, more pulls; any win counts.
+        static Options Thorough();
     };
     struct Result {
         std::optional<Solution> solution;

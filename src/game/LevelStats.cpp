@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include "game/LevelMechanics.h"
+#include "game/LevelOverlay.h"
 #include "game/Solution.h"
 #include "game/WorkerPool.h"
 #include "level/LevelManager.h"
@@ -19,41 +19,6 @@ namespace carom {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Lays `doc` as the level's file over the data roots for the life of the object.
-class LevelOverlay {
-public:
-    LevelOverlay(const fs::path& fileRoot, const std::string& stem, const nlohmann::json& doc) {
-        static int counter = 0;
-        _dir = fs::temp_directory_path() / fmt::format("carom-stats-{}-{}", ::getpid(), ++counter);
-        fs::create_directories(_dir / "Prefabs" / "Level");
-        std::ofstream(_dir / "Prefabs" / "Level" / (stem + ".json")) << doc.dump(1);
-        _previous = engine::Resources::Root();
-        // The game reads stored solutions below the first root (the group's earlier levels when a
-        // win is checked in the game's flow): the overlay shows the level's own.
-        fs::path solutions = !fileRoot.empty() && fs::is_directory(fileRoot / "Solutions") ? fileRoot / "Solutions"
-                                                                                             : _previous / "Solutions";
-        std::error_code ec;
-        fs::create_directory_symlink(fs::absolute(solutions), _dir / "Solutions", ec);
-        std::vector<fs::path> roots{_dir};
-        if (!fileRoot.empty()) roots.push_back(fileRoot);
-        roots.push_back(_previous);
-        engine::Resources::SetRoots(roots);
-        engine::Resources::ClearCache();
-    }
-    ~LevelOverlay() {
-        engine::Resources::SetRoot(_previous);
-        engine::Resources::ClearCache();
-        std::error_code ec;
-        fs::remove_all(_dir, ec);  // removes the link, not what it points to
-    }
-    LevelOverlay(const LevelOverlay&) = delete;
-    LevelOverlay& operator=(const LevelOverlay&) = delete;
-
-private:
-    fs::path _dir;
-    fs::path _previous;
-};
 
 std::string Join(const std::vector<std::string>& v, const char* sep) {
     std::string out;
@@ -152,10 +117,7 @@ LevelStatsReport LevelStats::Measure(const fs::path& file, const Options& option
     if (auto needs = LevelMechanics::Needs(doc, &error)) r.needs = *needs;
     for (const auto& p : LevelMechanics::CheckNeeds(doc)) r.problems.push_back(r.file + ": needs: " + p);
 
-    // The file's own data root, when it lies in one.
-    fs::path dir = fs::absolute(file).parent_path();
-    fs::path fileRoot;
-    if (dir.filename() == "Level" && dir.parent_path().filename() == "Prefabs") fileRoot = dir.parent_path().parent_path();
+    const fs::path fileRoot = LevelOverlay::DataRootOf(file);
     WorkerPool pool(options.jobs);
     const fs::path shipped = engine::Resources::Root();
     {
@@ -194,14 +156,12 @@ LevelStatsReport LevelStats::Measure(const fs::path& file, const Options& option
         }
     }
     if (!options.search) return r;
-    // The proofs: any win the search finds without the kind disproves the need, robust or not.
+    // The proofs: the thorough search, where any win without the kind disproves the need.
     for (const auto& kind : r.needs) {
         auto provable = LevelMechanics::ProvableKinds();
         if (std::find(provable.begin(), provable.end(), kind) == provable.end()) continue;
         LevelOverlay overlay(fileRoot, stem, LevelMechanics::WithoutKind(doc, kind));
-        LevelSolver::Options search;
-        search.robust = false;
-        LevelSolver::Result found = LevelSolver::Search(r.id, search, pool, nullptr);
+        LevelSolver::Result found = LevelSolver::Search(r.id, LevelSolver::Options::Thorough(), pool, nullptr);
         LevelStatsReport::Proof p;
         p.kind = kind;
         p.proven = !found.solution;

@@ -81,8 +81,10 @@ TEST(CommandLine, LevelCheckNamesFileNodeAndField) {
         std::ifstream in(dir / "Level_0_2.json");
         doc = nlohmann::json::parse(in);
     }
-    // The identity no longer matches the file, and a pin stands outside the arena.
+    // The identity no longer matches the file, a pin stands outside the arena, and the level says
+    // it needs a prop it does not place.
     doc["root"]["components"][0]["ID"] = {0, 3};
+    doc["needs"] = {"Whirlpool"};
     doc["root"]["children"].push_back({{"name", "Stray"}, {"prefab", "Prefabs/Props/Target"}, {"position", {9.0, -0.5, 0.0}}});
     {
         std::ofstream out(dir / "Level_0_2.json");
@@ -94,6 +96,9 @@ TEST(CommandLine, LevelCheckNamesFileNodeAndField) {
     EXPECT_NE(r.out.find("Level_0_2.json: Level_0_2: LevelDataMono.ID: is 0-3 but the file is level 0-2"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("Level_0_2.json: Level_0_2/Stray: position: (9.00, -0.50, 0.00) lies outside the arena"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Level_0_2.json: Level_0_2: needs: \"Whirlpool\" is needed but the level places no piece of it"),
               std::string::npos)
         << r.out;
     fs::remove_all(dir.parent_path().parent_path());

@@ -23,7 +23,7 @@ std::vector<nlohmann::json> JsonLines(const std::string& out) {
 TEST(LevelStatsCommand, ProvesNeededPropsAndReportsAFailedProof) {
     const std::string bin = CAROM_BINARY_PATH;
     const std::string dir = std::string(CAROM_TEST_FIXTURES_DIR) + "/stats/Prefabs/Level";
-    auto r = RunProcess(bin + " level stats --json --check --jobs 3 " + dir);
+    auto r = RunProcess(bin + " level stats --json --check --jobs 2 " + dir);
     EXPECT_EQ(r.code, 1) << r.out;
     auto lines = JsonLines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
@@ -45,9 +45,8 @@ TEST(LevelStatsCommand, ProvesNeededPropsAndReportsAFailedProof) {
     const auto& open = lines[1];
     ASSERT_EQ(open["proofs"].size(), 1u);
     EXPECT_EQ(open["proofs"][0]["proven"], false);
-    ASSERT_EQ(open["problems"].size(), 1u);
-    EXPECT_NE(open["problems"][0].get<std::string>().find("Level_7_1.json: needs: \"Bomb\": the level is won without it"),
-              std::string::npos);
+    EXPECT_NE(open["problems"].dump().find("Level_7_1.json: needs: \\\"Bomb\\\": the level is won without it"), std::string::npos)
+        << open["problems"].dump();
 
     auto single = RunProcess(bin + " level stats --json --jobs 1 " + dir + "/Level_3_1.json");
     EXPECT_EQ(single.code, 0) << single.out;

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "game/DifficultyBands.h"
+#include "game/LevelStats.h"
+#include "game/SceneSetup.h"
+#include "platform/resources/Resources.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> ShippedLevels() {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(fs::path(CAROM_SOURCE_DATA_DIR) / "Prefabs/Level"))
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+// Every shipped level stays inside its group's difficulty band, and every prop kind it says it
+// needs is proven: with that kind made inert the solver finds no win. The levels are measured one
+// after another over a few worker processes, so that the suite's other tests (the GUI tests run in
+// real time) keep their share of the machine.
+TEST(ShippedLevelDifficulty, EveryLevelFitsItsGroupsBandAndNeedsWhatItSays) {
+    engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
+    std::string error;
+    ASSERT_TRUE(carom::SceneSetup::LoadLayers(&error)) << error;
+    auto bands = carom::DifficultyBands::Load(fs::path(CAROM_SOURCE_DATA_DIR) / "Settings/DifficultyBands.json", &error);
+    ASSERT_TRUE(bands) << error;
+    carom::LevelStats::Options options;
+    options.jobs = 2;
+    auto levels = ShippedLevels();
+    ASSERT_FALSE(levels.empty());
+    for (const auto& level : levels) {
+        auto r = carom::LevelStats::Measure(fs::path(CAROM_SOURCE_DATA_DIR) / "Prefabs/Level" / (level + ".json"), options);
+        EXPECT_EQ(r.samples, 288) << level;
+        EXPECT_TRUE(r.solved) << level << ": the solver finds no solution";
+        for (const auto& p : r.problems) ADD_FAILURE() << p;
+        for (const auto& p : bands->Check(r)) ADD_FAILURE() << p;
+    }
+}
+
+// A bands file that does not rise, or is malformed, is refused with a line naming the field.
+TEST(DifficultyBands, RefusesBandsThatDoNotRise) {
+    auto groups = [](const std::string& patch, int at) {
+        std::string s = R"({"format": 1, "groups": [)";
+        for (int g = 0; g < carom::DifficultyBands::GroupCount; ++g) {
+            std::string row = g == at ? patch
+                                      : R"({"group": )" + std::to_string(g) + R"(, "progress": [0.01, 0.5], "maxWins": 0.2, "minEffort": 10})";
+            s += (g ? ", " : "") + row;
+        }
+        return s + "]}";
+    };
+    struct Case {
+        std::string text;
+        const char* error;  // empty: loads
+    };
+    const Case cases[] = {
+        {groups("", -1), ""},  // flat bands rise, if only just
+        {groups(R"({"group": 3, "progress": [0.01, 0.6], "maxWins": 0.2, "minEffort": 10})", 3),
+         "groups[3].progress: is easier than group 2's (the bands must rise)"},
+        {groups(R"({"group": 3, "progress": [0.01, 0.5], "maxWins": 0.3, "minEffort": 10})", 3),
+         "groups[3].maxWins: is above group 2's (the bands must rise)"},
+        {groups(R"({"group": 3, "progress": [0.01, 0.5], "maxWins": 0.2, "minEffort": 5})", 3),
+         "groups[3].minEffort: is below group 2's (the bands must rise)"},
+        {groups(R"({"group": 4, "progress": [0.01, 0.5], "maxWins": 0.2, "minEffort": 10})", 3), "groups[3].group: expected 3"},
+        {groups(R"({"group": 3, "progress": [0.5, 0.01], "maxWins": 0.2, "minEffort": 10})", 3),
+         "groups[3].progress: expected [min, max], fractions from 0 to 1 with min <= max"},
+        {R"({"format": 1, "groups": []})", "groups: expected a list of 20 groups"},
+        {R"({"format": 2})", "format: expected 1"},
+    };
+    fs::path file = fs::temp_directory_path() / ("carom-bands-" + std::to_string(::getpid()) + ".json");
+    for (const auto& c : cases) {
+        std::ofstream(file) << c.text;
+        std::string error;
+        auto b = carom::DifficultyBands::Load(file, &error);
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(b) << error;
+        } else {
+            EXPECT_FALSE(b);
+            EXPECT_EQ(error, file.string() + ": " + c.error);
+        }
+    }
+    fs::remove(file);
+}
