@@ -29,6 +29,7 @@ void LevelTarget::Awake() {
     HitReasonIsPlayer = false;
     _levelManager = LevelManager::Instance();
     if (InitColor) _originColor = InitColor->GetColor();
+    if (auto* flash = GetTransform()->Find(HitFlashName)) _hitFlash = flash->GetGameObject();
 }
 
 void LevelTarget::WakeUp() {
@@ -97,13 +98,36 @@ void LevelTarget::UnregisterThis() {
     if (_levelManager) _levelManager->UnregisterTarget(this);
 }
 
+bool LevelTarget::HitFlashShowing() const {
+    auto* flash = _hitFlash.Get();
+    return flash && flash->ActiveSelf();
+}
+
+void LevelTarget::ShowHitCue(const engine::Collision& c) {
+    if (auto* flash = _hitFlash.Get()) {
+        flash->SetActive(false);  // a flash that is still showing starts again
+        flash->SetActive(true);
+        CancelInvoke(Method(this, &LevelTarget::EndHitFlash));
+        Invoke(Method(this, &LevelTarget::EndHitFlash), HitFlashTime);
+    }
+    engine::Vector3 point = c.contacts.empty() ? GetTransform()->Position() : c.contacts.front().point;
+    point.y += HitBurstLift;
+    if (auto* pools = EffectPoolManager::Instance()) pools->ShowTargetHitEffect(point);
+}
+
+void LevelTarget::EndHitFlash() {
+    if (auto* flash = _hitFlash.Get()) flash->SetActive(false);
+}
+
 void LevelTarget::OnCollisionEnter(const engine::Collision& c) {
     if (!_isWakeUp || !c.gameObject) return;
     if (c.gameObject->CompareTag(Const::Tags::LevelTarget)) PlayHitSound();
     if (c.gameObject->CompareTag(Const::Tags::Player)) {
         PlayHitSound();
+        ShowHitCue(c);
         BeenHitByPlayer();
     } else if (auto* other = c.gameObject->GetComponent<LevelTarget>(); other && other->HitReasonIsPlayer) {
+        if (!HitReasonIsPlayer) ShowHitCue(c);
         BeenHitByPlayer();
     }
 }

@@ -20,6 +20,7 @@ GOLD = (255, 196, 46)
 VIOLET = (132, 102, 240)
 SKY = (64, 170, 250)
 PIXEL = (178, 98, 255)
+BADGE_INK = (30, 38, 62)
 
 
 # ---- glyphs ----
@@ -193,6 +194,17 @@ def ball_icon():
     ]
 
 
+def ball_count_badge():
+    # The backing of the ball count that floats beside the ball: a dark disc in a white ring, so
+    # the white digit reads on every floor colour.
+    return [
+        (circle(0.0, 0.07, 0.90), SHADOW, 0.30, 0.12),
+        (circle(0.0, 0.0, 0.88), WHITE, 1.0, 0.0),
+        (circle(0.0, 0.0, 0.76), BADGE_INK, 1.0, 0.0),
+        (arc(0.0, 0.0, 0.62, 0.035, -2.5, -0.9), (92, 110, 150), 1.0, 0.0),
+    ]
+
+
 SPRITES = {
     "hud_skip": (160, disc(SKY, skip_glyph())),
     "hud_reset": (160, disc(WHITE, reset_glyph(), INK)),
@@ -211,6 +223,7 @@ SPRITES = {
     "result_trophy": (256, trophy()),
     "result_out": (256, broken_ball()),
     "icon_ball": (96, ball_icon()),
+    "ball_count_badge": (128, ball_count_badge()),
     "btn_play": (160, disc(TEAL, play_glyph())),
     "btn_pause": (128, disc(WHITE, pause_glyph(), INK)),
     "btn_home": (160, disc(OFF, home_glyph())),

@@ -17,6 +17,7 @@ void EffectPoolManager::Deserialize(engine::FieldReader& reader) {
     reader.PrefabField("HitWallEffect", HitWallEffect);
     reader.PrefabField("DiamondEffect", DiamondEffect);
     reader.PrefabField("DiamondObj", DiamondObj);
+    reader.PrefabField("TargetHitEffect", TargetHitEffect);
 }
 
 void EffectPoolManager::Awake() {
@@ -29,6 +30,7 @@ void EffectPoolManager::Awake() {
     _hitWallEffectPool = std::make_shared<GameObjPool>(orDefault(HitWallEffect, DefaultHitWallEffect), 20);
     _diamondEffectPool = std::make_shared<GameObjPool>(orDefault(DiamondEffect, DefaultDiamondEffect), 50);
     _diamondObjPool = std::make_shared<GameObjPool>(orDefault(DiamondObj, DefaultDiamondObj), 10);
+    _targetHitEffectPool = std::make_shared<GameObjPool>(orDefault(TargetHitEffect, DefaultTargetHitEffect), 20);
     _scheduler = &Scheduler::Instance();
 }
 
@@ -64,6 +66,10 @@ engine::SceneObject* EffectPoolManager::GetDiamondEffectInstance(engine::Vector3
 
 void EffectPoolManager::ShowHitWallEffect(engine::Vector3 pos) {
     GetPoolInstance(_hitWallEffectPool, {pos.x, HitWallEffectHeight, pos.z}, 2.0f, nullptr);
+}
+
+engine::SceneObject* EffectPoolManager::ShowTargetHitEffect(engine::Vector3 pos) {
+    return GetPoolInstance(_targetHitEffectPool, pos, TargetHitEffectTime, nullptr);
 }
 
 engine::SceneObject* EffectPoolManager::GetDiamondObjInstance(engine::Vector3 pos) {

@@ -21,19 +21,23 @@ public:
     std::shared_ptr<engine::PrefabAsset> HitWallEffect;  // the ball hitting a wall
     std::shared_ptr<engine::PrefabAsset> DiamondEffect;  // a diamond being collected
     std::shared_ptr<engine::PrefabAsset> DiamondObj;     // collectable small diamond
+    std::shared_ptr<engine::PrefabAsset> TargetHitEffect;  // the ball (or a hit target) touching a target
 
     static constexpr const char* DefaultTargetEffect = "Prefabs/Effects/TargetEffect";
     static constexpr const char* DefaultBombEffect = "Prefabs/Effects/BombEffect";
     static constexpr const char* DefaultHitWallEffect = "Prefabs/Effects/HitWallEffect";
     static constexpr const char* DefaultDiamondEffect = "Prefabs/Effects/DiamondEffect";
     static constexpr const char* DefaultDiamondObj = "Prefabs/Effects/DiamondObj";
+    static constexpr const char* DefaultTargetHitEffect = "Prefabs/Effects/TargetHitEffect";
+    // Play time of the target-hit burst, seconds.
+    static constexpr float TargetHitEffectTime = 0.6f;
 
     // Height of the table surface, where wall-hit effects are always placed.
     static constexpr float HitWallEffectHeight = -0.51f;
 
     void Deserialize(engine::FieldReader& reader) override;
-    // Builds the five pools (target 50, bomb 5, hit wall 20, diamond effect 50, diamond object 10,
-    // in that order) and caches the scheduler. Throws when a template is missing.
+    // Builds the pools (target 50, bomb 5, hit wall 20, diamond effect 50, diamond object 10,
+    // target hit 20, in that order) and caches the scheduler. Throws when a template is missing.
     void Awake() override;
 
     // Spawns from `pool` (making a copy when it is empty), re-parents under `parent` (null: a
@@ -46,6 +50,9 @@ public:
     engine::SceneObject* GetDiamondEffectInstance(engine::Vector3 pos);  // 2.5 s
     // At (pos.x, HitWallEffectHeight, pos.z) whatever the height of the hit; 2 s.
     void ShowHitWallEffect(engine::Vector3 pos);
+    // The burst at the contact point of a real touch on a target (world `pos`, as given);
+    // TargetHitEffectTime.
+    engine::SceneObject* ShowTargetHitEffect(engine::Vector3 pos);
     // A small diamond at `pos` under the scene root; no timer: it goes back when collected or when
     // its level goes (RecycleDiamondObjInstance).
     engine::SceneObject* GetDiamondObjInstance(engine::Vector3 pos);
@@ -56,6 +63,7 @@ public:
     const std::shared_ptr<Extension::Pool::GameObjPool>& BombEffectPool() const { return _bombEffectPool; }
     const std::shared_ptr<Extension::Pool::GameObjPool>& HitWallEffectPool() const { return _hitWallEffectPool; }
     const std::shared_ptr<Extension::Pool::GameObjPool>& DiamondEffectPool() const { return _diamondEffectPool; }
+    const std::shared_ptr<Extension::Pool::GameObjPool>& TargetHitEffectPool() const { return _targetHitEffectPool; }
 
 private:
     static void RequirePool(const std::shared_ptr<Extension::Pool::GameObjPool>& pool);
@@ -67,6 +75,7 @@ private:
     std::shared_ptr<Extension::Pool::GameObjPool> _hitWallEffectPool;
     std::shared_ptr<Extension::Pool::GameObjPool> _diamondEffectPool;
     std::shared_ptr<Extension::Pool::GameObjPool> _diamondObjPool;
+    std::shared_ptr<Extension::Pool::GameObjPool> _targetHitEffectPool;
     Scheduler* _scheduler = nullptr;
 };
 
