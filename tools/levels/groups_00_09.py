@@ -119,7 +119,7 @@ def levels():
     out.append(L(2, 1, "Rebound")
                .wall(-3, 4, 3, 4, bounce=True)
                .wall(-7, -5, -2.5, -5).wall(2.5, -5, 7, -5)
-               .pins((-4.5, -8), (4.5, -8), (0, -11)))
+               .pins((-4.5, -8), (4.5, -8)))
     out.append(room(L(2, 2, "Pinball lane"), -2, -3, 2, 9, skip=("S", "N"), bounce=("W", "E"))
                .wall(-7, 10.5, -2.5, 10.5)
                .pins((-4.5, 8.5), (4.5, 11), (0, 11)))
@@ -208,7 +208,7 @@ def levels():
     out.append(L(6, 5, "Diamond switchback")
                .wall(-6.4, -8, -6.4, 1, t=0.6, bounce=True)
                .gates((-2.0, 0.9), (4, -3), (0, 1), (0, 1))
-               .diamonds((-3.73, -5), (-4.2, -1.5), (4, -0.5), (4, 2.5), (4, 5.5), (4, 8.5)))
+               .diamonds((-4.2, -1.5), (4, -0.5), (4, 2.5), (4, 5.5), (4, 8.5)))
 
     # ---- Group 7: bombs in shaped arenas — pockets, L-walls, islands.
     out.append(kegs(kegs(room(L(7, 1, "Two kegs, one room", needs=["Bomb"]), -2, 3, 2, 9, t=0.8),
@@ -218,7 +218,7 @@ def levels():
                          -2.5, 5, 0, -1), 2.5, 5, 0, -1)
                .wall(-0.5, -1, 0.5, -1)
                .bomb(-1.4, 6.5).bomb(1.4, 6.5)
-               .pins((-3.2, 6.4), (3.2, 6.4), (0, 6.9), (-1.3, 7.9), (1.3, 7.9)))
+               .pins((0, 6.9), (-3.2, 6.4), (3.2, 6.4), (-1.3, 7.9), (1.3, 7.9)))
     out.append(island(kegs(room(L(7, 3, "Keg through the wall", needs=["Bomb"]), -3, 6, 3, 12, skip=("N",), t=0.8),
                            0, 6, 0, -1), 2, -1, 5, 1)
                .pins((-0.8, 7.3), (0.8, 7.3), (0, 7.9), (3.5, 5)))
@@ -232,14 +232,14 @@ def levels():
                     3, 7, 1, 0)
                .wall(-7, 0, 4, 0)
                .bomb(1.6, 8.2).bomb(1.2, 9.3)
-               .pins((2.0, 10.15), (0.0, 9.6), (0.4, 8.0)))
+               .pins((2.0, 10.15), (0.0, 9.6), (0.4, 8.0), (5.5, -4)))
 
     # ---- Group 8: portals, bombs and pools together.
     out.append(room(room(L(8, 1, "Portal chain", needs=["TransGate"]), -7, 5, -1, 13, skip=("N", "W")),
                     1, 5, 7, 13, skip=("N", "E"))
                .gates((0, -3), (-4, 6.5), (0, 1), (0, 1))
                .gates((-4, 11), (4, 11), (0, 1), (0, -1))
-               .pins((-4, 8.5), (4, 8), (3.6, 7.4), (4.4, 7.4)))
+               .pins((-4, 8.5), (4, 8), (3.6, 7.4), (4.4, 7.4), (-6, 3.9)))
     out.append(room(L(8, 2, "Portal past the pool", needs=["TransGate"]), -7, 7, 7, 13, skip=("N", "W", "E"))
                .whirlpool(0, 0)
                .gates((-4, -4), (4.5, 8.5), (0, 1), (-1, 1))
@@ -252,15 +252,15 @@ def levels():
                .whirlpool(-3, 7).whirlpool(-2.5, 1)
                .gates((-5, -5), (4, 5.5), (0, 1), (0, 1))
                .pins((4, 8.5), (3.6, 9.2), (4.4, 9.2), (-5, 11)))
-    out.append(kegs(room(L(8, 5, "Diamond keg"), -3, 6, 3, 12, t=0.8), 0, 6, 0, -1)
-               .diamonds((0, 2), (0, 4.5), (-0.7, 7.3), (0.7, 7.3), (0, 7.8)))
+    out.append(island(kegs(room(L(8, 5, "Diamond keg"), -3, 6, 3, 12, t=0.8), 0, 6, 0, -1), -1, -2, 1, 0)
+               .diamonds((-0.7, 7.3), (0.7, 7.3), (0, 7.8)))
 
     # ---- Group 9: everything, in shaped arenas.
-    out.append(room(L(9, 1, "Pools at the door", needs=["TransGate"]), -3, 6, 3, 12)
+    out.append(room(L(9, 1, "Pools at the door"), -3, 6, 3, 12)
                .whirlpool(-4.5, 4).whirlpool(4.5, 4)
                .gates((0, -2), (0, 7.5), (0, 1), (0, 1))
-               .pins((0, 9.5), (-0.45, 10.2), (0.45, 10.2), (-5.5, 1), (5.5, 1)))
-    out.append(room(L(9, 2, "Boost, portal, keg", needs=["TransGate"]), 0, 6, 7, 13, skip=("N", "E"), t=1.6)
+               .pins((0, 9.5), (-0.45, 10.2), (0.45, 10.2), (-5.5, 1)))
+    out.append(room(L(9, 2, "Boost, portal, keg"), 0, 6, 7, 13, skip=("N", "E"), t=1.6)
                .accelerator(-3, -4, 0, force=25)
                .gates((-3, 4), (3.5, 7), (0, 1), (0, 1))
                .bomb(3.5, 9.8).pins((2.5, 10.5), (4.5, 10.5), (3.5, 11.2), (-4.5, 10.5)))
