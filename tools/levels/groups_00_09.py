@@ -213,7 +213,7 @@ def levels():
     # ---- Group 7: bombs in shaped arenas — pockets, L-walls, islands.
     out.append(kegs(kegs(room(L(7, 1, "Two kegs, one room", needs=["Bomb"]), -2, 3, 2, 9, t=0.8),
                          -1.2, 3, 0, -1), 1.2, 3, 0, -1)
-               .pins((-1.2, 4.6), (1.2, 4.6), (0, 4.4), (-5, 10), (5, 10)))
+               .pins((-1.2, 4.6), (1.2, 4.6), (0, 4.4), (-4.5, 9.5), (4.5, 9.5)))
     out.append(kegs(kegs(room(L(7, 2, "Powder store", needs=["Bomb"]), -5, 5, 5, 12, skip=("N",), t=0.8),
                          -2.5, 5, 0, -1), 2.5, 5, 0, -1)
                .wall(-0.5, -1, 0.5, -1)

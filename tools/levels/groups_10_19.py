@@ -95,8 +95,8 @@ def levels():
     # islands and L-bends that ask for a cushion or two.
     lv = L(10, 1, "Behind the block")
     block(lv, -2, 0.5, 2, 2.5)
-    triangle(lv, 0, 5)
-    out.append(lv.pins((-3, -4), (3, -4)))
+    triangle(lv, 0, 5.3)
+    out.append(lv.pins((-3, -3.7), (3, -3.7)))
     lv = L(10, 2, "Bank past the pillar")
     block(lv, -1, -3, 1, 3)
     rack(lv, 0, 5)
