@@ -61,7 +61,7 @@ protected:
 // The first shot's real path stays on the table while the next ball is aimed: from the start
 // position, at table height, with its bounces on it; the level's next play clears it.
 TEST_F(BallPathFixture, TheLastShotsPathStaysUntilTheLevelChanges) {
-    const LevelID level{0, 2};
+    const LevelID level{0, 3};
     carom::Solution sol = Stored(level);
     ASSERT_GE(sol.shots.size(), 2u);
     carom::GameSession s({level, sol.seed});

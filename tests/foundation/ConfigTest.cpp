@@ -38,7 +38,7 @@ TEST_F(ConfigTest, PackagedTablesLoad) {
     EXPECT_EQ(p.ID, 1u);
     EXPECT_EQ(p.PlayerReviveLife, 3);
     EXPECT_EQ(p.PlayerDefaultLife, 3);
-    EXPECT_EQ(p.LevelCount, 6);
+    EXPECT_EQ(p.LevelCount, 20);
     EXPECT_EQ(p.SkillSpawnBallCount, 5);
     EXPECT_EQ(p.ReviveDiamondCount, 100);
     EXPECT_EQ(p.DefaultBallSkin, 1u);

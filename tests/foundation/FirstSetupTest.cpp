@@ -67,7 +67,7 @@ TEST_F(FirstSetupTest, StartUpBringsTheServicesUp) {
     EXPECT_EQ(s->Clock().TargetFrameRate(), 60);
     EXPECT_EQ(store->GetInt("FirstLaunchPoint1021"), 1);
     ASSERT_TRUE(ConfigManger::Instance().GameParams);
-    EXPECT_EQ(ConfigManger::Instance().GameParam()->LevelCount, 6);
+    EXPECT_EQ(ConfigManger::Instance().GameParam()->LevelCount, 20);
     for (auto& e : errors) ADD_FAILURE() << e;
 }
 
@@ -123,8 +123,8 @@ TEST_F(FirstSetupTest, DamagedStoredProgressIsRepairedAndTheGameStarts) {
     };
     for (const Case& c : {Case{"Level_Mode3", -5, 0}, Case{"Level_Mode3", INT_MAX, maxGroup},
                           Case{"Level_Mode3", "three", 0}, Case{"key_lvOffset", INT_MAX, maxGroup},
-                          Case{"key_lvOffset", INT_MIN, -maxGroup}, // A count below 1 becomes 1, and the mapping then re-bases on the table's 6 groups.
-                          Case{"key_localMaxLv", 0, 6}, Case{"key_localMaxLv", INT_MIN, 6},
+                          Case{"key_lvOffset", INT_MIN, -maxGroup}, // A count below 1 becomes 1, and the mapping then re-bases on the table's 20 groups.
+                          Case{"key_localMaxLv", 0, 20}, Case{"key_localMaxLv", INT_MIN, 20},
                           // The launch counter counts this launch on the repaired value, never past INT_MAX.
                           Case{"FirstLaunchPoint1021", -7, 1},
                           Case{"FirstLaunchPoint1021", INT_MAX, INT_MAX}}) {

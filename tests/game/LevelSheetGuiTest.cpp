@@ -57,7 +57,8 @@ TEST(LevelSheetGui, RendersEveryShippedLevelWithItsName) {
         int floor = 0, floorBucket = -1;
         for (auto [b, n] : middle)
             if (n > floor) floor = n, floorBucket = b;
-        const int tableLike = floorBucket != coarse(background) && floor * 5 > middleSamples ? floor : 0;
+        // (A blank cell fails the colour count below.)
+        const int tableLike = floorBucket >= 0 && floor * 5 > middleSamples ? floor : 0;
         for (int y = y0 + carom::LevelSheet::CellHeight; y < y0 + carom::LevelSheet::CellHeight + carom::LevelSheet::LabelHeight; ++y)
             for (int x = x0; x < x0 + carom::LevelSheet::CellWidth; ++x) {
                 auto c = img.At(x, y);
