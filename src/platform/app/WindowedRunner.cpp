@@ -9,6 +9,8 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -43,10 +45,20 @@ bool WindowedRunner::Open(std::string* error) {
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
     _sdlVideo = true;
+    auto showsNothing = [] {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+    };
+    // A display that is named but could not be reached this moment (a server still starting, a
+    // machine under load) gets one more try before SDL's fallback is taken for no display.
+    if (const char* display = std::getenv("DISPLAY"); showsNothing() && display && *display) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
+    }
     // Without a display SDL may fall back to a driver that shows nothing; a window nobody sees
     // would run forever. Such runs are what --headless is for.
-    if (const char* driver = SDL_GetCurrentVideoDriver();
-        driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
+    if (const char* driver = SDL_GetCurrentVideoDriver(); showsNothing())
         return fail(std::string("no display to open a window on (SDL's \"") + driver +
                     "\" video driver shows nothing); set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
