@@ -273,6 +273,7 @@ int StatsCommand(std::vector<std::string> args) {
             check = true;
         } else if (a == "--fast") {
             options.search = false;
+            options.proofs = false;
         } else if (a == "--jobs" || a.rfind("--jobs=", 0) == 0) {
             std::string v = a == "--jobs" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(7);
             if (!engine::ParseNumber(v, options.jobs) || options.jobs < 1) {

@@ -273,14 +273,17 @@ LevelSolver::Result LevelSolver::Search(GameLogic::LevelID level, const Options&
                 return aims;
             });
             if (!scripts) continue;
-            std::optional<std::vector<Shots>> nudges;  // planned when the first win needs checking
             for (size_t from = 0; from < scripts->size(); from += chunk) {
                 size_t to = std::min(scripts->size(), from + chunk);
+                if (options.maxSimulations > 0)
+                    to = std::min<size_t>(
+                        to, from + static_cast<size_t>(std::max<long>(1, options.maxSimulations - result.simulations)));
                 std::vector<Shots> lists;
                 for (size_t i = from; i < to; ++i) lists.push_back(With(node.shots, (*scripts)[i]));
                 auto outcomes = SimulateMany(level, base.seed, lists, pool);
                 for (size_t i = from; i < to; ++i) {
                     const ShotOutcome& o = outcomes[i - from];
+                    if (options.maxSimulations > 0 && result.simulations >= options.maxSimulations) return result;
                     ++result.simulations;
                     if (o.won) {
                         Solution done = base;
@@ -304,6 +307,11 @@ LevelSolver::Result LevelSolver::Search(GameLogic::LevelID level, const Options&
                                     break;
                                 }
                             }
+                        }
+                        // The nudges count towards the cap: past it, the search has given up.
+                        if (options.maxSimulations > 0 && result.simulations > options.maxSimulations) {
+                            result.simulations = options.maxSimulations;
+                            return result;
                         }
                         // It must also win where the game plays it: after the group's earlier levels.
                         if (robust && (level.SecID == 1 || PlaysInGame(done))) {

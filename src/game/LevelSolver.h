@@ -56,6 +56,7 @@ public:
         bool robust = true;
         float sweepStep = 3.0f;                  // degrees between the sweep's directions
         std::vector<float> pulls{4.0f, 3.0f, 2.2f};  // tried at every aim
+        long maxSimulations = 0;  // the search gives up after this many (0: never)
         // A wider search for proofs: more states kept, a finer sweep, more pulls; any win counts.
         static Options Thorough();
     };

@@ -148,14 +148,16 @@ LevelStatsReport LevelStats::Measure(const fs::path& file, const Options& option
         }
 
         if (options.search) {
-            LevelSolver::Result found = LevelSolver::Search(r.id, LevelSolver::Options{}, pool, nullptr);
+            LevelSolver::Options search;
+            search.maxSimulations = options.effortCap;
+            LevelSolver::Result found = LevelSolver::Search(r.id, search, pool, nullptr);
             r.searched = true;
             r.solved = found.solution.has_value();
             r.solvedShots = r.solved ? static_cast<int>(found.solution->shots.size()) : 0;
             r.effort = found.simulations;
         }
     }
-    if (!options.search) return r;
+    if (!options.proofs) return r;
     // The proofs: the thorough search, where any win without the kind disproves the need.
     for (const auto& kind : r.needs) {
         auto provable = LevelMechanics::ProvableKinds();

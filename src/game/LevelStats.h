@@ -30,7 +30,7 @@ struct LevelStatsReport {
     int progress = 0;            // of them, shots that hit a target or collect a diamond
     int wins = 0;                // of them, shots that win the level outright
     bool searched = false;       // the solver ran
-    bool solved = false;
+    bool solved = false;         // it found a solution (within the effort cap, when there is one)
     int solvedShots = 0;
     long effort = 0;             // simulations the solver needed (or spent when it failed)
     std::vector<Proof> proofs;   // one per needed kind, when proofs ran
@@ -56,7 +56,9 @@ class LevelStats {
 public:
     struct Options {
         int jobs = 1;
-        bool search = true;  // run the solver for its effort, and the proofs
+        bool search = true;   // run the solver for its effort
+        long effortCap = 0;   // the effort search gives up after this many simulations (0: never)
+        bool proofs = true;   // prove the needed kinds (a thorough search per kind)
     };
 
     // The sample: 72 directions 5° apart, each at pulls 1, 2, 3 and 4 (288 first shots).

@@ -25,24 +25,32 @@ std::vector<std::string> ShippedLevels() {
 
 }  // namespace
 
-// Every shipped level stays inside its group's difficulty band, and every prop kind it says it
-// needs is proven: with that kind made inert the solver finds no win. The levels are measured one
-// after another over a few worker processes, so that the suite's other tests (the GUI tests run in
-// real time) keep their share of the machine.
-TEST(ShippedLevelDifficulty, EveryLevelFitsItsGroupsBandAndNeedsWhatItSays) {
+// Every shipped level stays inside its group's difficulty band: its share of first shots that
+// make progress, of those that win outright, and the solver's effort, which only has to reach the
+// band's minimum (so the search stops there). Its "needs" list is well-formed; the proofs
+// themselves, a thorough search per needed kind, are `carom level stats --check`'s
+// (tools/levels/make_level_table.py), too long for the suite at a hundred levels.
+TEST(ShippedLevelDifficulty, EveryLevelFitsItsGroupsBand) {
     engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
     std::string error;
     ASSERT_TRUE(carom::SceneSetup::LoadLayers(&error)) << error;
     auto bands = carom::DifficultyBands::Load(fs::path(CAROM_SOURCE_DATA_DIR) / "Settings/DifficultyBands.json", &error);
     ASSERT_TRUE(bands) << error;
-    carom::LevelStats::Options options;
-    options.jobs = 2;
     auto levels = ShippedLevels();
     ASSERT_FALSE(levels.empty());
     for (const auto& level : levels) {
-        auto r = carom::LevelStats::Measure(fs::path(CAROM_SOURCE_DATA_DIR) / "Prefabs/Level" / (level + ".json"), options);
+        fs::path file = fs::path(CAROM_SOURCE_DATA_DIR) / "Prefabs/Level" / (level + ".json");
+        int group = std::stoi(level.substr(6, level.find('_', 6) - 6));
+        const auto* band = bands->ForGroup(group);
+        ASSERT_TRUE(band) << level << ": no band for group " << group;
+        carom::LevelStats::Options options;
+        options.jobs = 2;
+        options.proofs = false;
+        options.search = band->minEffort > 0;
+        options.effortCap = band->minEffort;
+        auto r = carom::LevelStats::Measure(file, options);
         EXPECT_EQ(r.samples, 288) << level;
-        EXPECT_TRUE(r.solved) << level << ": the solver finds no solution";
+        EXPECT_TRUE(r.solutionWins) << level << ": the stored solution does not win";
         for (const auto& p : r.problems) ADD_FAILURE() << p;
         for (const auto& p : bands->Check(r)) ADD_FAILURE() << p;
     }

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/LevelStats.h"
+#include "game/SceneSetup.h"
+#include "platform/resources/Resources.h"
 #include "support/RunProcess.h"
 
 namespace {
@@ -72,5 +75,28 @@ TEST(LevelStatsCommand, RejectsBadArguments) {
         auto r = RunProcess(bin + " level stats " + c.args + " 2>&1");
         EXPECT_EQ(r.code, c.code) << c.args;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+}
+
+// The effort search stops at its cap: the boxed pin falls to the seventh simulation, so a cap of
+// three finds nothing after three, and a cap of ten finds it after seven.
+TEST(LevelStats, EffortSearchStopsAtItsCap) {
+    engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
+    std::string error;
+    ASSERT_TRUE(carom::SceneSetup::LoadLayers(&error)) << error;
+    const std::string file = std::string(CAROM_TEST_FIXTURES_DIR) + "/stats/Prefabs/Level/Level_3_1.json";
+    carom::LevelStats::Options options;
+    options.proofs = false;
+    struct Case {
+        long cap;
+        bool solved;
+        long effort;
+    };
+    for (const Case& c : {Case{3, false, 3}, Case{10, true, 7}}) {
+        options.effortCap = c.cap;
+        auto r = carom::LevelStats::Measure(file, options);
+        EXPECT_EQ(r.solved, c.solved) << "cap " << c.cap;
+        EXPECT_EQ(r.effort, c.effort) << "cap " << c.cap;
+        EXPECT_TRUE(r.proofs.empty());
     }
 }

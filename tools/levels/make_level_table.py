@@ -6,7 +6,7 @@ between the markers "<!-- level-table:begin -->" and "<!-- level-table:end -->" 
 with one row per level and a summary per group (mean figures and the group's band from
 data/Settings/DifficultyBands.json). Exits 1 when a level fails its proof or leaves its band
 (the table is written all the same, with the problem marked).
-Usage: make_level_table.py [--carom PATH] [--jobs N] [FILE|DIR ...]
+Usage: make_level_table.py [--carom PATH] [--jobs N] [--procs P] [FILE|DIR ...]
 """
 import argparse
 import json
@@ -20,12 +20,38 @@ BANDS = os.path.join(REPO, "data", "Settings", "DifficultyBands.json")
 BEGIN, END = "<!-- level-table:begin -->", "<!-- level-table:end -->"
 
 
-def measure(carom, jobs, paths):
-    cmd = [carom, "level", "stats", "--json"] + (["--jobs", str(jobs)] if jobs else []) + paths
-    run = subprocess.run(cmd, stdout=subprocess.PIPE, text=True, check=False)
-    reports = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
-    if not reports:
-        sys.exit(f"make_level_table: {' '.join(cmd)} measured nothing (exit {run.returncode})")
+def level_files(paths):
+    """The level files of `paths` (files, or directories searched for Level_*.json), sorted per
+    directory as `carom level stats` sorts them."""
+    out = []
+    for p in paths or [os.path.join(REPO, "data", "Prefabs", "Level")]:
+        if os.path.isdir(p):
+            found = [os.path.join(d, f) for d, _, fs in os.walk(p) for f in fs
+                     if f.startswith("Level_") and f.endswith(".json")]
+            out += sorted(found)
+        else:
+            out.append(p)
+    return out
+
+
+def measure(carom, jobs, procs, paths):
+    """Reports of every level, in order; `procs` stats processes measure interleaved shares."""
+    files = level_files(paths)
+    procs = max(1, min(procs, len(files)))
+    runs = []
+    for k in range(procs):
+        cmd = [carom, "level", "stats", "--json"] + (["--jobs", str(jobs)] if jobs else []) + files[k::procs]
+        runs.append((cmd, subprocess.Popen(cmd, stdout=subprocess.PIPE, text=True)))
+    shares = []
+    for cmd, run in runs:
+        out, _ = run.communicate()
+        share = [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+        if len(share) != len(cmd) - cmd.index("--json") - 1 - (2 if jobs else 0):
+            sys.exit(f"make_level_table: {' '.join(cmd[:4])} measured {len(share)} of its levels (exit {run.returncode})")
+        shares.append(share)
+    reports = [None] * len(files)
+    for k, share in enumerate(shares):
+        reports[k::procs] = share
     return reports
 
 
@@ -71,10 +97,11 @@ def table(reports, bands):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--carom", default=os.path.join(REPO, "build", "carom"))
-    ap.add_argument("--jobs", type=int, default=0)
+    ap.add_argument("--jobs", type=int, default=0, help="worker processes of each stats process")
+    ap.add_argument("--procs", type=int, default=1, help="stats processes, each measuring a share of the levels")
     ap.add_argument("paths", nargs="*")
     args = ap.parse_args()
-    reports = measure(args.carom, args.jobs, args.paths)
+    reports = measure(args.carom, args.jobs, args.procs, args.paths)
     with open(BANDS) as f:
         bands = json.load(f)["groups"]
     with open(DOC) as f:
