@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/log/Log.h"
+#include "platform/render/GLProgram.h"
 #include "platform/render/GLShaders.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -17,22 +18,6 @@ namespace engine {
 namespace {
 constexpr int kVertexFloats = 12;    // position 3, normal 3, uv 2, colour 4
 constexpr int kInstanceFloats = 20;  // model matrix 16, tint 4
-
-unsigned Compile(GLenum type, const char* src, std::string* error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader compile failed: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 float DefaultFloat(std::string_view name) {
     if (name == "_Glossiness") return 24.0f;
@@ -51,27 +36,8 @@ std::unique_ptr<GLRenderBackend> GLRenderBackend::Create(std::string* error) {
 }
 
 bool GLRenderBackend::Link(Program& p, const char* vs, const char* fs, std::string* error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return false;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return false;
-    }
-    p.id = glCreateProgram();
-    glAttachShader(p.id, v);
-    glAttachShader(p.id, f);
-    glLinkProgram(p.id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader link failed: ") + log;
-        return false;
-    }
+    p.id = LinkGLProgram(vs, fs, "scene", error);
+    if (!p.id) return false;
     GLint count = 0;
     glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
     glUseProgram(p.id);

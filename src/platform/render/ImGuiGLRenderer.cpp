@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/render/GLProgram.h"
+
 namespace engine {
 
 namespace {
@@ -31,21 +33,6 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_texture, v_uv); }
 )";
 
-GLuint CompileStage(GLenum type, const char* src, std::string* error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        if (error) *error = std::string("UI shader compile failed: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 }  // namespace
 
 ImGuiGLRenderer::~ImGuiGLRenderer() {
@@ -57,27 +44,8 @@ ImGuiGLRenderer::~ImGuiGLRenderer() {
 }
 
 bool ImGuiGLRenderer::Init(std::string* error) {
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, kVertex, error);
-    if (!vs) return false;
-    GLuint fs = CompileStage(GL_FRAGMENT_SHADER, kFragment, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
-    }
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetProgramInfoLog(_program, sizeof log, nullptr, log);
-        if (error) *error = std::string("UI shader link failed: ") + log;
-        return false;
-    }
+    _program = LinkGLProgram(kVertex, kFragment, "UI", error);
+    if (!_program) return false;
     _projection = glGetUniformLocation(_program, "u_projection");
     _texture = glGetUniformLocation(_program, "u_texture");
 

@@ -1,0 +1,51 @@
+#include "platform/render/GLProgram.h"
+
+#include <GL/glew.h>
+
+namespace engine {
+
+namespace {
+GLuint CompileStage(GLenum type, const char* src, const std::string& what, std::string* error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        if (error) *error = what + " shader compile failed: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+unsigned LinkGLProgram(const char* vertexSource, const char* fragmentSource, const std::string& what, std::string* error) {
+    GLuint v = CompileStage(GL_VERTEX_SHADER, vertexSource, what, error);
+    if (!v) return 0;
+    GLuint f = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, what, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        if (error) *error = what + " shader link failed: " + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace engine
