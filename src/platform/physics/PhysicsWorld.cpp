@@ -177,11 +177,13 @@ void PhysicsWorld::AddProxy(PhysicsProxy& p) {
     _world->addRigidBody(p.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     p.inWorld = true;
     _aabbsStale = true;
+    ++_queryEpoch;
 }
 
 void PhysicsWorld::RemoveProxy(PhysicsProxy& p) {
     _world->removeRigidBody(p.object.get());
     p.inWorld = false;
+    ++_queryEpoch;
 }
 
 Pose PhysicsWorld::ColliderPose(const Collider* c) const {
@@ -339,6 +341,7 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
 void PhysicsWorld::Resolve() {
     if (!_dirty) return;
     _dirty = false;
+    ++_queryEpoch;
     std::vector<RigidBody*> rebuild;
     for (RigidBody* b : _bodies)
         if (b->_massDirty || !b->_proxy->inWorld) rebuild.push_back(b);
@@ -413,6 +416,7 @@ void PhysicsWorld::SyncFromScene() {
                 rb.setWorldTransform(now.ToBt() * b->_principal.ToBt());
                 b->_lastPose = now;
                 _aabbsStale = true;
+                ++_queryEpoch;
             }
         } else {
             Pose now = TransformPose(t);
@@ -423,6 +427,7 @@ void PhysicsWorld::SyncFromScene() {
                 b->_lastPose = now;
                 b->WakeUp();
                 _aabbsStale = true;
+                ++_queryEpoch;
             }
         }
         // Colliders on descendants may move relative to the body.
@@ -443,6 +448,7 @@ void PhysicsWorld::SyncFromScene() {
             }
             b->WakeUp();
             _aabbsStale = true;
+            ++_queryEpoch;
         }
     }
     for (Collider* c : _colliders) {
@@ -458,6 +464,7 @@ void PhysicsWorld::SyncFromScene() {
             p.object->setInterpolationWorldTransform(now.ToBt());
             // Static objects' bounds are not refreshed by the step: move them here.
             _world->updateSingleAabb(p.object.get());
+            ++_queryEpoch;
             p.lastPose = now;
             WakePartners(c);
             continue;
@@ -475,7 +482,13 @@ void PhysicsWorld::SyncFromScene() {
         p.object->setWorldTransform(now.ToBt());
         p.lastPose = now;
         _aabbsStale = true;
+        ++_queryEpoch;
     }
+}
+
+uint64_t PhysicsWorld::QueryEpoch() {
+    SyncForQuery();
+    return _queryEpoch;
 }
 
 void PhysicsWorld::SyncForQuery() {
@@ -516,6 +529,8 @@ void PhysicsWorld::Step(float dt) {
         btRigidBody& rb = b->Bt();
         b->_preStepVelocity = b->Velocity();
         if (b->_isKinematic || !rb.isActive()) continue;
+        // An awake body may move in this step; sleeping ones and static objects stay put.
+        ++_queryEpoch;
         rb.setLinearVelocity(rb.getLinearVelocity() * (1.0f / (1.0f + b->_drag * dt)));
         rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + b->_angularDrag * dt)));
     }
