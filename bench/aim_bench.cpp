@@ -1,10 +1,12 @@
 // The cost of aiming, side by side with its baselines so that machine noise cancels in the ratios:
 //   BM_AimLongPrediction vs BM_AimBareSphereCasts5   the long trajectory line (four bounces and a
 //       free leg, segments drawn from the pool) against bare Bullet sweeps of the same five legs, in
-//       a small walled arena with the ball's body where the line starts;
-//   BM_AimSceneFrame/0 vs /1 vs /2   a headless frame of the ball's scene (the shipped "Player" and
-//       camera, the arena) with no finger, with a drag held down (short line), and held down with
-//       the long line.
+//       a small walled arena with the ball's body where the line starts; the aim alternates between
+//       two directions, so that every drawing sweeps (a repeated aim is answered from the previous
+//       drawing), and the bare side sweeps the legs of both in turn;
+//   BM_AimSceneFrame/0 vs /1 vs /2 vs /3   a headless frame of the ball's scene (the shipped
+//       "Player" and camera, the arena) with no finger, with a drag held still (short line), held
+//       still with the long line, and with the long line and the finger moving every frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,8 +37,9 @@ namespace {
 
 constexpr float BallRadius = 0.5f;
 const Vector3 BallStart{0, 0, -9};
-// Aimed so that the long line bounces four times before its free leg.
+// Aimed so that the long line bounces four times before its free leg; so is the second aim.
 const Vector3 AimDir = Vector3{1, 0, 1}.Normalized();
+const Vector3 AimDir2 = Vector3{1, 0, 1.1f}.Normalized();
 
 void LoadLayers() {
     engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
@@ -85,34 +88,31 @@ void BM_AimLongPrediction(benchmark::State& state) {
     GameLogic::DrawLineMgr::Init(nullptr);
     GameLogic::DrawLineMgr::SetLineState(true);
     std::vector<GameLogic::BallPathPoint> path;
+    bool second = false;
+    size_t points = 0;
     for (auto _ : state) {
-        GameLogic::DrawLineMgr::DrawLine(BallStart, AimDir, BallRadius, {1, 1, 1, 1}, path);
+        GameLogic::DrawLineMgr::DrawLine(BallStart, second ? AimDir2 : AimDir, BallRadius, {1, 1, 1, 1}, path);
+        second = !second;
+        points += path.size();
         benchmark::DoNotOptimize(path.data());
     }
+    // Both aims bounce four times: every drawing made five casts.
+    if (points != 4 * static_cast<size_t>(state.iterations())) state.SkipWithError("an aim did not bounce four times");
     state.counters["bounces"] = static_cast<double>(path.size());
-
 }
 BENCHMARK(BM_AimLongPrediction);
 
-// The legs of that prediction (start, direction, remaining length, the cast's radius) swept by bare
-// Bullet on a copy of the same world, ball body included; like the engine's casts, the sweeps leave
-// out the ball (the broadphase's own filter) and take the closest hit.
-void BM_AimBareSphereCasts5(benchmark::State& state) {
-    LoadLayers();
-    engine::Scene scene;
-    scene.MakeActive();
-    BuildArena(scene, false);
-    AddBall(scene);
-    GameLogic::DrawLineMgr::Init(nullptr);
-    GameLogic::DrawLineMgr::SetLineState(true);
+// The legs of the prediction along `dir` (start, end of the remaining length), as the engine draws
+// them.
+struct Leg {
+    btVector3 from, to;
+};
+std::vector<Leg> PredictedLegs(Vector3 dir) {
     std::vector<GameLogic::BallPathPoint> path;
-    GameLogic::DrawLineMgr::DrawLine(BallStart, AimDir, BallRadius, {1, 1, 1, 1}, path);
-    struct Leg {
-        btVector3 from, to;
-    };
+    GameLogic::DrawLineMgr::DrawLine(BallStart, dir, BallRadius, {1, 1, 1, 1}, path);
     std::vector<Leg> legs;
     float remaining = GameLogic::DrawLineMgr::LongLength;
-    Vector3 from = BallStart, dir = AimDir;
+    Vector3 from = BallStart;
     for (const auto& p : path) {
         Vector3 to = from + dir * remaining;
         legs.push_back({{from.x, from.y, from.z}, {to.x, to.y, to.z}});
@@ -122,6 +122,21 @@ void BM_AimBareSphereCasts5(benchmark::State& state) {
     }
     Vector3 to = from + dir * remaining;
     legs.push_back({{from.x, from.y, from.z}, {to.x, to.y, to.z}});
+    return legs;
+}
+
+// The legs of those predictions (start, direction, remaining length, the cast's radius) swept by
+// bare Bullet on a copy of the same world, ball body included; like the engine's casts, the sweeps
+// leave out the ball (the broadphase's own filter) and take the closest hit.
+void BM_AimBareSphereCasts5(benchmark::State& state) {
+    LoadLayers();
+    engine::Scene scene;
+    scene.MakeActive();
+    BuildArena(scene, false);
+    AddBall(scene);
+    GameLogic::DrawLineMgr::Init(nullptr);
+    GameLogic::DrawLineMgr::SetLineState(true);
+    const std::vector<Leg> aims[2] = {PredictedLegs(AimDir), PredictedLegs(AimDir2)};
 
     bench::BareBulletWorld bare(scene.Physics());
     const btCollisionObject* ball = nullptr;
@@ -136,17 +151,22 @@ void BM_AimBareSphereCasts5(benchmark::State& state) {
         }
     };
     btSphereShape sphere(BallRadius - 0.01f);
+    bool second = false;
+    size_t casts = 0;
     for (auto _ : state) {
         int hits = 0;
-        for (const Leg& l : legs) {
+        for (const Leg& l : aims[second ? 1 : 0]) {
             Closest cb(l.from, l.to, ball);
             bare.World().convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), l.from),
                                          btTransform(btQuaternion::getIdentity(), l.to), cb);
             hits += cb.hasHit() ? 1 : 0;
+            ++casts;
         }
+        second = !second;
         benchmark::DoNotOptimize(hits);
     }
-    state.counters["casts"] = static_cast<double>(legs.size());
+    if (casts != 5 * static_cast<size_t>(state.iterations())) state.SkipWithError("the aims do not have five legs");
+    state.counters["casts"] = static_cast<double>(aims[0].size());
 }
 BENCHMARK(BM_AimBareSphereCasts5);
 
@@ -161,7 +181,8 @@ nlohmann::json BallScene() {
     return doc;
 }
 
-// 0: no finger; 1: a drag held down (short line); 2: held down with the long line.
+// 0: no finger; 1: a drag held still (short line); 2: held still with the long line; 3: the long
+// line with the finger moving between two aims every frame.
 void BM_AimSceneFrame(benchmark::State& state) {
     LoadLayers();
     engine::Screen::SetSize(540, 960);
@@ -177,6 +198,7 @@ void BM_AimSceneFrame(benchmark::State& state) {
     engine::HeadlessRunner runner(scene);
     const int mode = static_cast<int>(state.range(0));
     engine::ScriptedInput script(540, 960);
+    engine::Vector2 aims[2];
     if (mode > 0) {
         engine::Camera* cam = engine::Camera::Main();
         auto screen = [cam](Vector3 w) {
@@ -186,19 +208,33 @@ void BM_AimSceneFrame(benchmark::State& state) {
         Vector3 ball = root->GetTransform()->Find("Player")->Position();
         Vector3 from = ball + Vector3{0, 5, 1};
         script.Add({2, engine::ETouchPhase::Began, screen(from).x, screen(from).y, 0});
-        engine::Vector2 to = screen(from - AimDir * 5.0f);
-        script.Add({3, engine::ETouchPhase::Moved, to.x, to.y, 0});
+        aims[0] = screen(from - AimDir * 5.0f);
+        aims[1] = screen(from - AimDir2 * 5.0f);
+        script.Add({3, engine::ETouchPhase::Moved, aims[0].x, aims[0].y, 0});
     }
+    bool moving = false, second = false;
     runner.AddFrameStartHook([&](double) {
         scene.GetInput().BeginFrame();
         script.Apply(scene.GetInput(), scene.Clock().FrameCount() + 1);
+        if (moving) {
+            second = !second;
+            scene.GetInput().TouchMove(0, aims[second ? 1 : 0]);
+        }
     });
     runner.RunFrames(5);
-    if (mode == 2) GameLogic::DrawLineMgr::SetLineState(true);
+    if (mode >= 2) GameLogic::DrawLineMgr::SetLineState(true);
+    moving = mode == 3;
+    const uint64_t frame0 = scene.Clock().FrameCount();
     for (auto _ : state) runner.StepFrame();
-    size_t shown = GameLogic::DrawLineMgr::Instance() ? GameLogic::DrawLineMgr::Instance()->ShownLines().size() : 0;
+    // Every iteration was one frame, with the finger down (or not) and the lines drawn as claimed.
+    const size_t shown = GameLogic::DrawLineMgr::Instance() ? GameLogic::DrawLineMgr::Instance()->ShownLines().size() : 0;
+    const size_t expected = mode == 0 ? 0 : mode == 1 ? 1 : 5;
+    if (scene.Clock().FrameCount() - frame0 != static_cast<uint64_t>(state.iterations()))
+        state.SkipWithError("an iteration was not one frame");
+    else if (shown != expected || scene.GetInput().TouchCount() != (mode == 0 ? 0 : 1))
+        state.SkipWithError("the drag is not what this case claims");
     state.counters["lines"] = static_cast<double>(shown);
 }
-BENCHMARK(BM_AimSceneFrame)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_AimSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 }  // namespace

@@ -112,6 +112,34 @@ std::vector<const DrawLineMgr::LineInfo*> DrawLineMgr::ShownLines() const {
     return out;
 }
 
+bool DrawLineMgr::Cast(engine::PhysicsWorld& physics, size_t index, Vector3 origin, float radius, Vector3 direction,
+                       float maxDistance, engine::RaycastHit& hit) {
+    // A cast that sweeps nothing answers false and touches nothing, as the world's own would.
+    if (!engine::PhysicsWorld::SphereCastSweeps(radius, direction, maxDistance)) return false;
+    // The first real cast of a drawing reads the epoch, where the sweep would apply the scene's
+    // pending changes anyway.
+    if (!epochChecked) {
+        const uint64_t epoch = physics.QueryEpoch();
+        if (epoch != sweepEpoch) sweeps.clear();
+        sweepEpoch = epoch;
+        epochChecked = true;
+    }
+    if (index < sweeps.size()) {
+        const Sweep& k = sweeps[index];
+        if (k.origin == origin && k.radius == radius && k.direction == direction && k.maxDistance == maxDistance) {
+            if (k.hit) hit = k.result;
+            return k.hit;
+        }
+        // A different cast here: the later ones follow from it and differ too.
+        sweeps.resize(index);
+    }
+    Sweep k{origin, radius, direction, maxDistance, false, {}};
+    k.hit = physics.SphereCast(origin, radius, direction, maxDistance, sweepMask, engine::EQueryTriggers::Collide, k.result);
+    if (k.hit) hit = k.result;
+    if (sweeps.size() == index) sweeps.push_back(k);
+    return k.hit;
+}
+
 void DrawLineMgr::Draw(Vector3 startPos, Vector3 dir, float radius, engine::Color color, std::vector<BallPathPoint>& path) {
     ResetLines();
     path.clear();
@@ -122,12 +150,16 @@ void DrawLineMgr::Draw(Vector3 startPos, Vector3 dir, float radius, engine::Colo
     const uint32_t mask = engine::Layers::GetMask({Const::LayerName::LevelObj, Const::LayerName::LevelTarget});
     engine::PhysicsWorld& physics = GetGameObject()->GetScene()->Physics();
     engine::SceneObject* self = GetGameObject();
+    if (mask != sweepMask) sweeps.clear();
+    sweepMask = mask;
+    epochChecked = false;
+    size_t casts = 0;
 
     // Bounce casts: each hit wall mirrors the aim and leaves a path point; any other object ends the
     // prediction there.
     for (int i = 1; static_cast<float>(i) <= reflectCount; ++i) {
         engine::RaycastHit hit;
-        if (!physics.SphereCast(s, radius, d, remaining, mask, engine::EQueryTriggers::Collide, hit)) break;
+        if (!Cast(physics, casts++, s, radius, d, remaining, hit)) break;
         Vector3 e = hit.point + hit.normal * radius;
         e.y = h;
         Vector3 from{s.x, h, s.z};
@@ -151,7 +183,7 @@ void DrawLineMgr::Draw(Vector3 startPos, Vector3 dir, float radius, engine::Colo
     Vector3 last{d.x, h, d.z};
     Vector3 e;
     engine::RaycastHit hit;
-    if (physics.SphereCast(s, radius, last.Normalized(), remaining, mask, engine::EQueryTriggers::Collide, hit))
+    if (Cast(physics, casts, s, radius, last.Normalized(), remaining, hit))
         e = hit.point + hit.normal * radius;
     else
         e = s + last * remaining;

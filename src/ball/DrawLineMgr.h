@@ -5,11 +5,13 @@
 #include "ball/BallPathPoint.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/scene/Behaviour.h"
 
 namespace engine {
 class LineRenderer;
 class Material;
+class PhysicsWorld;
 class SceneObject;
 }  // namespace engine
 
@@ -75,6 +77,21 @@ public:
     float Width() const { return width; }
 
 private:
+    // One sphere cast of a drawing: its arguments and its answer.
+    struct Sweep {
+        engine::Vector3 origin;
+        float radius = 0.0f;
+        engine::Vector3 direction;
+        float maxDistance = 0.0f;
+        bool hit = false;
+        engine::RaycastHit result;
+    };
+    // The `index`-th cast of this drawing. While the physics world's query epoch and the mask stay
+    // the same, a cast with exactly the arguments of the previous drawing's cast at that index is
+    // answered from it: a finger held still costs no sweep, and the answer is the one a fresh
+    // sweep would give.
+    bool Cast(engine::PhysicsWorld& physics, size_t index, engine::Vector3 origin, float radius,
+              engine::Vector3 direction, float maxDistance, engine::RaycastHit& hit);
     void _DrawStartLine(engine::Color color);
     void _HideAllLine();
 
@@ -83,6 +100,10 @@ private:
     std::shared_ptr<engine::Material> mat;
     // Pointers stay put while the pool grows.
     std::vector<std::unique_ptr<LineInfo>> lineInfos;
+    std::vector<Sweep> sweeps;  // the previous drawing's casts, in order
+    uint64_t sweepEpoch = 0;
+    uint32_t sweepMask = 0;
+    bool epochChecked = false;  // within the current drawing
 };
 
 }  // namespace GameLogic

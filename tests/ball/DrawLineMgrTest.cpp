@@ -1,11 +1,15 @@
 // Trajectory prediction against a small arena of box walls and targets.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ball/DrawLineMgr.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Layers.h"
@@ -158,6 +162,62 @@ TEST_F(Prediction, LastSegmentIsTiltedByTheStartHeight) {
     Vector3 end = Shown()[0]->line->GetPosition(1);
     EXPECT_NEAR(end.y, 1.0f, 1e-5f);
     EXPECT_NEAR(end.z, 5.0f, 1e-4f);
+}
+
+// A held aim is drawn again without sweeping while the world stands still, so each change between
+// two drawings of the same aim must show: the drawing equals a fresh one (the same aim drawn after a
+// different aim, which sweeps every leg again) and differs from the one before the change.
+TEST_F(Prediction, AHeldAimFollowsEveryChangeOfTheWorld) {
+    DrawLineMgr::SetLineState(true);
+    WallAcrossZ(3.0f);
+    WallAcrossZ(-4.0f);
+    engine::SceneObject* right = Box({3.5f, 0, 0}, {1, 2, 20}, "BounceWall", "LevelObj");
+    Box({-3.5f, 0, 0}, {1, 2, 20}, "NormalWall", "LevelObj");
+    engine::SceneObject* ball = Box({-1.5f, 0, 1}, {0.5f, 0.5f, 0.5f}, "Ball", "LevelObj");
+    auto* body = ball->AddComponent<engine::RigidBody>();
+    body->SetUseGravity(false);
+    const Vector3 aim{1, 0, 1.7f};
+    auto draw = [&](Vector3 dir) {
+        DrawLineMgr::DrawLine({0, 0, 0}, dir, Radius, {1, 1, 1, 1}, path);
+        std::vector<Vector3> ends;
+        for (auto* l : Shown()) ends.push_back(l->line->GetPosition(1));
+        return std::make_pair(path, ends);
+    };
+    auto same = [](const std::pair<std::vector<BallPathPoint>, std::vector<Vector3>>& a,
+                   const std::pair<std::vector<BallPathPoint>, std::vector<Vector3>>& b) {
+        if (a.first.size() != b.first.size() || a.second != b.second) return false;
+        for (size_t i = 0; i < a.first.size(); ++i)
+            if (!(a.first[i].point == b.first[i].point) || !(a.first[i].dir == b.first[i].dir)) return false;
+        return true;
+    };
+    // The body at rest falls asleep; held frames of a sleeping world repeat the drawing.
+    for (int i = 0; i < 30; ++i) scene.Physics().Step(0.02f);
+    auto before = draw(aim);
+    EXPECT_TRUE(same(draw(aim), before));
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"a wall moved", [&] { right->GetTransform()->SetPosition({3.2f, 0, 0}); }},
+        {"a wall retagged", [&] { right->SetTag("Post"); }},
+        {"a wall's layer left the mask", [&] { right->SetLayer(engine::Layers::NameToLayer("Default")); }},
+        {"a body rolled into the path", [&] {
+             body->SetVelocity({10.5f, 0, 0});  // onto the first leg
+             for (int i = 0; i < 10; ++i) scene.Physics().Step(0.02f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        auto held = draw(aim);
+        draw(Vector3{1, 0, 1.3f});
+        auto fresh = draw(aim);
+        EXPECT_TRUE(same(held, fresh));
+        EXPECT_FALSE(same(held, before));
+        before = held;
+    }
 }
 
 }  // namespace

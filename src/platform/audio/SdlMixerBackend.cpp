@@ -65,6 +65,15 @@ bool SdlMixerBackend::Decode(const AudioClip& clip, std::shared_ptr<void>& nativ
         if (error) *error = path + ": cannot load sound: " + Mix_GetError();
         return false;
     }
+    // SDL_mixer converts into a buffer sized for its intermediate formats (several times the
+    // result, mostly written); the chunk keeps a copy of exactly its samples instead.
+    if (c->allocated && c->alen > 0) {
+        if (auto* exact = static_cast<Uint8*>(SDL_malloc(c->alen))) {
+            SDL_memcpy(exact, c->abuf, c->alen);
+            SDL_free(c->abuf);
+            c->abuf = exact;
+        }
+    }
     native = std::shared_ptr<void>(c, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
     return true;
 }

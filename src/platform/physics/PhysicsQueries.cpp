@@ -122,10 +122,14 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     return true;
 }
 
+bool PhysicsWorld::SphereCastSweeps(float radius, Vector3 direction, float maxDistance) {
+    return direction.Normalized().SqrMagnitude() != 0.0f && maxDistance > 0.0f && radius > 0.0f;
+}
+
 bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, uint32_t layerMask,
                               EQueryTriggers triggers, RaycastHit& hit, const RigidBody* ignore) {
+    if (!SphereCastSweeps(radius, direction, maxDistance)) return false;
     Vector3 dir = direction.Normalized();
-    if (dir.SqrMagnitude() == 0.0f || !(maxDistance > 0.0f) || !(radius > 0.0f)) return false;
     maxDistance = std::min(maxDistance, MaxQueryDistance);
     SyncForQuery();
 

@@ -23,7 +23,13 @@ Pose TransformPose(const Transform* t) { return {t->Position(), t->Rotation()}; 
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene) {
-    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (about
+    // 4 MB, all touched when the pools are built); a level has a few dozen touching pairs, and
+    // the dispatcher allocates beyond a full pool on demand.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _filter = std::make_unique<PairFilter>();
     CreateBulletWorld();
     // Bullet keeps these as process-wide hooks; every world sets the same functions.
@@ -80,6 +86,7 @@ void PhysicsWorld::Renew() {
         _world->addRigidBody(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
     _aabbsStale = true;
+    ++_queryEpoch;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -220,11 +227,13 @@ void PhysicsWorld::AddProxy(PhysicsProxy& p) {
     _world->addRigidBody(p.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     p.inWorld = true;
     _aabbsStale = true;
+    ++_queryEpoch;
 }
 
 void PhysicsWorld::RemoveProxy(PhysicsProxy& p) {
     _world->removeRigidBody(p.object.get());
     p.inWorld = false;
+    ++_queryEpoch;
 }
 
 Pose PhysicsWorld::ColliderPose(const Collider* c) const {
@@ -382,6 +391,7 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
 void PhysicsWorld::Resolve() {
     if (!_dirty) return;
     _dirty = false;
+    ++_queryEpoch;
     std::vector<RigidBody*> rebuild;
     for (RigidBody* b : _bodies)
         if (b->_massDirty || !b->_proxy->inWorld) rebuild.push_back(b);
@@ -456,6 +466,7 @@ void PhysicsWorld::SyncFromScene() {
                 rb.setWorldTransform(now.ToBt() * b->_principal.ToBt());
                 b->_lastPose = now;
                 _aabbsStale = true;
+                ++_queryEpoch;
             }
         } else {
             Pose now = TransformPose(t);
@@ -466,6 +477,7 @@ void PhysicsWorld::SyncFromScene() {
                 b->_lastPose = now;
                 b->WakeUp();
                 _aabbsStale = true;
+                ++_queryEpoch;
             }
         }
         // Colliders on descendants may move relative to the body.
@@ -486,6 +498,7 @@ void PhysicsWorld::SyncFromScene() {
             }
             b->WakeUp();
             _aabbsStale = true;
+            ++_queryEpoch;
         }
     }
     for (Collider* c : _colliders) {
@@ -501,6 +514,7 @@ void PhysicsWorld::SyncFromScene() {
             p.object->setInterpolationWorldTransform(now.ToBt());
             // Static objects' bounds are not refreshed by the step: move them here.
             _world->updateSingleAabb(p.object.get());
+            ++_queryEpoch;
             p.lastPose = now;
             WakePartners(c);
             continue;
@@ -518,7 +532,13 @@ void PhysicsWorld::SyncFromScene() {
         p.object->setWorldTransform(now.ToBt());
         p.lastPose = now;
         _aabbsStale = true;
+        ++_queryEpoch;
     }
+}
+
+uint64_t PhysicsWorld::QueryEpoch() {
+    SyncForQuery();
+    return _queryEpoch;
 }
 
 void PhysicsWorld::SyncForQuery() {
@@ -559,6 +579,8 @@ void PhysicsWorld::Step(float dt) {
         btRigidBody& rb = b->Bt();
         b->_preStepVelocity = b->Velocity();
         if (b->_isKinematic || !rb.isActive()) continue;
+        // An awake body may move in this step; sleeping ones and static objects stay put.
+        ++_queryEpoch;
         rb.setLinearVelocity(rb.getLinearVelocity() * (1.0f / (1.0f + b->_drag * dt)));
         rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + b->_angularDrag * dt)));
     }

@@ -76,6 +76,16 @@ public:
     // centre at contact is `hit.point + hit.normal * radius`.
     bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, uint32_t layerMask,
                     EQueryTriggers triggers, RaycastHit& hit, const RigidBody* ignore = nullptr);
+    // Whether such a cast sweeps at all: a cast without a direction, a length or a radius answers
+    // false at once and, unlike every other query, applies no pending change of the scene.
+    static bool SphereCastSweeps(float radius, Vector3 direction, float maxDistance);
+    // A count that moves whenever a query could answer differently: a registration, rebuild or
+    // layer change, a moved, teleported or re-added object, a step with any dynamic body awake.
+    // The same query at the same epoch gives the same answer, so a caller may keep its results
+    // (the trajectory prediction while the finger holds still). Applies pending changes first,
+    // like a query: read it only where a query would be made anyway, since the moment changes
+    // are applied is part of what a run does.
+    uint64_t QueryEpoch();
     // Colliders overlapping or touching a sphere, in registration order.
     std::vector<Collider*> OverlapSphere(Vector3 centre, float radius, uint32_t layerMask = 0xffffffffu,
                                          EQueryTriggers triggers = EQueryTriggers::Collide,
@@ -214,6 +224,7 @@ private:
     uint64_t _nextSerial = 1;
     bool _dirty = false;
     bool _aabbsStale = false;
+    uint64_t _queryEpoch = 0;
     bool _stepping = false;
     float _lastDt = 0.02f;
     std::map<PairKey, PairState> _pairs;

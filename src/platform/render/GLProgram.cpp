@@ -34,6 +34,10 @@ unsigned LinkGLProgram(const char* vertexSource, const char* fragmentSource, con
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    // Detached, the stages are deleted now rather than with the program: the driver keeps each
+    // stage's compiled form for a relink while it stays attached (megabytes under software GL).
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;

@@ -104,7 +104,7 @@ void ImGuiLayer::NewFrame(float deltaTime, int width, int height) {
         if (!io.Fonts->IsBuilt()) {
             unsigned char* pixels = nullptr;
             int w = 0, h = 0;
-            io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+            io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
         }
     }
     io.DeltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;
@@ -117,12 +117,14 @@ void ImGuiLayer::ReloadFontsTexture() {
     ImGuiIO& io = ImGui::GetIO();
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
     if (_windowed) {
         _renderer->UploadFontAtlas();
         // The GPU has its copy: the atlas's own pixels (about 10 MB at the game's sizes) go. A
         // rebuild rasterises them again.
         io.Fonts->ClearTexData();
+        // So do the font files the atlas read (one copy of the face per size); the glyphs stay.
+        io.Fonts->ClearInputData();
     }
     _font = io.Fonts->Fonts.Size > 0 ? io.Fonts->Fonts[0] : nullptr;
 }

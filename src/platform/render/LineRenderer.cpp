@@ -27,21 +27,28 @@ void LineRenderer::Deserialize(FieldReader& r) {
 
 void LineRenderer::Collect(RenderContext& ctx) {
     if (_positions.size() < 2) return;
-    std::vector<Vector3> world = _positions;
+    _world = _positions;
     if (!_useWorldSpace)
-        for (auto& p : world) p = GetTransform()->TransformPoint(p);
-    float total = 0.0f;
-    for (size_t i = 1; i < world.size(); ++i) total += Vector3::Distance(world[i - 1], world[i]);
-    std::vector<float> widths;
-    std::vector<Color> colors;
-    float along = 0.0f;
-    for (size_t i = 0; i < world.size(); ++i) {
-        if (i > 0) along += Vector3::Distance(world[i - 1], world[i]);
-        float f = total > 0.0f ? along / total : 0.0f;
-        widths.push_back(Mathf::LerpUnclamped(_startWidth, _endWidth, f));
-        colors.push_back(Color::Lerp(_startColor, _endColor, f));
+        for (auto& p : _world) p = GetTransform()->TransformPoint(p);
+    // The band faces the camera: it is rebuilt when the points, the look or the viewer changed,
+    // so a line that stands still keeps its mesh (and its version, which kept pictures compare).
+    const BuiltKey key{_startWidth, _endWidth, _startColor, _endColor, ctx.cameraPosition, _textureMode};
+    if (_mesh->VertexCount() == 0 || !(key == _builtKey) || _world != _builtWorld) {
+        float total = 0.0f;
+        for (size_t i = 1; i < _world.size(); ++i) total += Vector3::Distance(_world[i - 1], _world[i]);
+        _widths.clear();
+        _colors.clear();
+        float along = 0.0f;
+        for (size_t i = 0; i < _world.size(); ++i) {
+            if (i > 0) along += Vector3::Distance(_world[i - 1], _world[i]);
+            float f = total > 0.0f ? along / total : 0.0f;
+            _widths.push_back(Mathf::LerpUnclamped(_startWidth, _endWidth, f));
+            _colors.push_back(Color::Lerp(_startColor, _endColor, f));
+        }
+        RibbonMesh::Build(*_mesh, _world, _widths, _colors, ctx.cameraPosition, _textureMode);
+        _builtKey = key;
+        _builtWorld = _world;
     }
-    RibbonMesh::Build(*_mesh, world, widths, colors, ctx.cameraPosition, _textureMode);
     DrawItem item = MakeItem(_mesh, Matrix4x4::Identity(), ctx);
     item.sortDistance = Vector3::Distance(_mesh->GetBounds().Center(), ctx.cameraPosition);
     ctx.Add(std::move(item));

@@ -63,6 +63,18 @@ private:
     Color _endColor = Color::White();
     ELineTextureMode _textureMode = ELineTextureMode::Stretch;
     std::shared_ptr<Mesh> _mesh = std::make_shared<Mesh>();
+    // What the mesh was last built from, and scratch buffers kept between frames.
+    struct BuiltKey {
+        float startWidth = 0.0f, endWidth = 0.0f;
+        Color startColor, endColor;
+        Vector3 viewer;
+        ELineTextureMode mode = ELineTextureMode::Stretch;
+        bool operator==(const BuiltKey&) const = default;
+    };
+    BuiltKey _builtKey;
+    std::vector<Vector3> _builtWorld, _world;
+    std::vector<float> _widths;
+    std::vector<Color> _colors;
 };
 
 }  // namespace engine

@@ -96,7 +96,7 @@ bool UIFontCache::Rebuild() {
     atlas->Build();
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
-    atlas->GetTexDataAsRGBA32(&pixels, &w, &h);
+    atlas->GetTexDataAsAlpha8(&pixels, &w, &h);
     return true;
 }
 

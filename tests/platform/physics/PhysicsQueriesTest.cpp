@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include <functional>
+
 namespace engine::test {
 namespace {
 
@@ -137,6 +139,45 @@ TEST_F(PhysicsQueryTest, QueriesSeeBodiesAndMovedStatics) {
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_EQ(inside[0], far->GetComponent<BoxCollider>());
     EXPECT_TRUE(World().OverlapSphere({6, 0, 0}, 1.0f, 1u << 0).empty());
+}
+
+// The query epoch stands while nothing a query sees changes (steps of a sleeping or static world,
+// game code touching what no query reads) and moves with every change that could change an answer.
+TEST_F(PhysicsQueryTest, QueryEpochMovesWithEveryChangeAQueryCouldSee) {
+    SceneObject* ball = MakeBall("Ball", {0, 0, 6});
+    Body(ball)->SetUseGravity(false);
+    RunSeconds(1.0);  // the ball falls asleep
+    ASSERT_TRUE(Body(ball)->IsSleeping());
+    const uint64_t still = World().QueryEpoch();
+    RunSeconds(0.5);
+    near->SetTag("Renamed");
+    EXPECT_EQ(World().QueryEpoch(), still) << "a sleeping, static world";
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"a wall moved a little", [&] { near->GetTransform()->SetPosition({3, 0.1f, 0}); }},
+        {"a wall teleported", [&] { far->GetTransform()->SetPosition({6, 0, 30}); }},
+        {"a layer changed", [&] { near->SetLayer(FarLayer); }},
+        {"a collider disabled", [&] { near->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        {"a collider enabled", [&] { near->GetComponent<BoxCollider>()->SetEnabled(true); }},
+        {"a shape resized", [&] { far->GetComponent<BoxCollider>()->SetSize({2, 4, 4}); }},
+        {"a trigger switched", [&] { far->GetComponent<BoxCollider>()->SetTrigger(true); }},
+        {"a collider added", [&] { MakeBox("New", {0, 0, -6}, {1, 1, 1}); }},
+        {"a body woken and stepped", [&] {
+             Body(ball)->SetVelocity({0, 0, 1});
+             World().Step(0.02f);
+         }},
+    };
+    uint64_t before = World().QueryEpoch();
+    for (const Case& c : cases) {
+        c.apply();
+        const uint64_t after = World().QueryEpoch();
+        EXPECT_NE(after, before) << c.change;
+        before = after;
+    }
 }
 
 }  // namespace

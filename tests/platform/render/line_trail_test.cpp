@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/app/HeadlessRunner.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/RibbonMesh.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 
 using namespace engine;
 
@@ -97,6 +101,61 @@ TEST_F(TrailTest, WidthCurveShapesTheBand) {
     ASSERT_GE(v.size(), 4u);
     EXPECT_NEAR(Vector3::Distance(v[0], v[1]), 0.3f, 1e-4f) << "the head takes the first key";
     EXPECT_GT(Vector3::Distance(v[v.size() - 2], v[v.size() - 1]), 1.1f) << "the oldest point nears the last key";
+}
+
+// A line keeps the band it built while nothing it is drawn from changes (its mesh version stands,
+// so the GL side uploads nothing and a kept picture stays valid), and every change rebuilds it.
+TEST(LineRendererTest, RebuildsTheBandOnlyWhenPointsLookOrViewerChange) {
+    Scene scene;
+    SceneObject* o = scene.CreateObject("Line");
+    auto* line = o->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {4, 0, 0}});
+    line->SetWidth(0.2f, 0.2f);
+    std::vector<DrawItem> items;
+    RenderContext ctx;
+    ctx.cameraPosition = {2, 10, 0};
+    ctx.items = &items;
+    auto collect = [&] {
+        items.clear();
+        line->Collect(ctx);
+        return line->BuiltMesh().Version();
+    };
+    uint64_t version = collect();
+    EXPECT_EQ(collect(), version) << "nothing changed";
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"a point moved", [&] { line->SetPosition(1, {4, 0, 1}); }},
+        {"the width", [&] { line->SetWidth(0.2f, 0.4f); }},
+        {"the colours", [&] { line->SetColors(Color::White(), Color::Black()); }},
+        {"the texture mode", [&] { line->SetTextureMode(ELineTextureMode::Tile); }},
+        {"the viewer", [&] { ctx.cameraPosition = {2, 10, 5}; }},
+        {"local points under a moved object", [&] {
+             line->SetUseWorldSpace(false);
+             collect();
+             o->GetTransform()->SetPosition({0, 0, 3});
+         }},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const uint64_t now = collect();
+        EXPECT_NE(now, version) << c.change;
+        version = now;
+        // What is drawn is what a fresh build of the same inputs gives.
+        Mesh fresh;
+        std::vector<Vector3> world = line->Positions();
+        if (!line->UseWorldSpace())
+            for (auto& p : world) p = o->GetTransform()->TransformPoint(p);
+        RibbonMesh::Build(fresh, world, {line->StartWidth(), line->EndWidth()}, {line->StartColor(), line->EndColor()},
+                          ctx.cameraPosition, line->TextureMode());
+        EXPECT_EQ(line->BuiltMesh().Vertices(), fresh.Vertices()) << c.change;
+        EXPECT_EQ(line->BuiltMesh().Colors(), fresh.Colors()) << c.change;
+        EXPECT_EQ(line->BuiltMesh().Uv(), fresh.Uv()) << c.change;
+        ASSERT_EQ(items.size(), 1u);
+    }
 }
 
 }  // namespace
