@@ -1,4 +1,4 @@
-#include "foundation/FirstSetup.h"
+#include "game/FirstSetup.h"
 
 #include "ads/AdController.h"
 #include "ads/CoinAdsManager.h"
@@ -9,7 +9,7 @@
 #include "level/Game.h"
 #include "level/LevelManager.h"
 #include "screens/DiamondUI.h"
-#include "screens/HintManager.h"
+#include "foundation/HintManager.h"
 #include "screens/HintUI.h"
 #include "screens/MenuUI.h"
 #include "screens/SettingUI.h"
