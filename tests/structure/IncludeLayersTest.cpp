@@ -5,6 +5,12 @@
 // A file may include its own folder and any lower layer; the subsystems of the middle layer may
 // include one another. The engine (platform) includes only itself; foundation only itself and the
 // engine. A new arrow that runs back up fails here with the file, the line and the header.
+//
+// The engine's internal headers (src/platform/detail, included as "detail/...") are for the engine
+// and its own tests only; the build hides them from the game's sources, and this test from the
+// rest of tests/, bench/ and fuzz/, which share an include path with the engine's tests.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 namespace StructureTests {
 
 namespace fs = std::filesystem;
@@ -23,7 +27,7 @@ namespace fs = std::filesystem;
 // Layer of a top-level folder of src/; -1 for an unknown folder.
 int LayerOf(const std::string& folder) {
     static const std::map<std::string, int> layers = {
-        {"platform", 0}, {"foundation", 1}, {"level", 2},   {"ball", 2},   {"objects", 2}, {"skills", 2},
+        {"platform", 0}, {"foundation", 1}, {"level", 2},   {"ball", 2},    {"objects", 2}, {"skills", 2},
         {"economy", 2},  {"ads", 2},        {"effects", 2}, {"screens", 3}, {"game", 4},
     };
     auto it = layers.find(folder);
@@ -49,22 +53,27 @@ struct Arrow {
     std::string Key() const { return file + " -> " + header; }
 };
 
-// Every quoted include of a source file below `root`/src whose first path part names a folder.
+// Every quoted include of a source file below `root`/src, tests, bench and fuzz whose first path
+// part names a folder.
 std::vector<Arrow> ScanIncludes(const fs::path& root) {
     static const std::regex include(R"(^\s*#\s*include\s*"([A-Za-z_]+)/([^"]+)\")");
     std::vector<Arrow> arrows;
-    for (const auto& entry : fs::recursive_directory_iterator(root / "src")) {
-        if (!entry.is_regular_file()) continue;
-        std::string ext = entry.path().extension().string();
-        if (ext != ".h" && ext != ".cpp") continue;
-        std::ifstream in(entry.path());
-        std::string text;
-        int line = 0;
-        while (std::getline(in, text)) {
-            ++line;
-            std::smatch m;
-            if (std::regex_search(text, m, include))
-                arrows.push_back({fs::relative(entry.path(), root).generic_string(), line, m[1].str() + "/" + m[2].str()});
+    for (const char* dir : {"src", "tests", "bench", "fuzz"}) {
+        if (!fs::is_directory(root / dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
+            if (!entry.is_regular_file()) continue;
+            std::string ext = entry.path().extension().string();
+            if (ext != ".h" && ext != ".cpp") continue;
+            std::ifstream in(entry.path());
+            std::string text;
+            int line = 0;
+            while (std::getline(in, text)) {
+                ++line;
+                std::smatch m;
+                if (std::regex_search(text, m, include))
+                    arrows.push_back({fs::relative(entry.path(), root).generic_string(), line,
+                                      m[1].str() + "/" + m[2].str()});
+            }
         }
     }
     std::sort(arrows.begin(), arrows.end(), [](const Arrow& a, const Arrow& b) { return a.Key() < b.Key(); });
@@ -84,6 +93,7 @@ std::vector<std::string> UpwardArrows(const std::vector<Arrow>& arrows, const st
     std::vector<std::string> problems;
     std::set<std::string> seen;
     for (const Arrow& a : arrows) {
+        if (a.file.rfind("src/", 0) != 0) continue;
         std::string from = FolderOf(a.file);
         std::string to = a.header.substr(0, a.header.find('/'));
         int fromLayer = from.empty() ? 5 : LayerOf(from), toLayer = LayerOf(to);
@@ -103,7 +113,25 @@ std::vector<std::string> UpwardArrows(const std::vector<Arrow>& arrows, const st
                            ", which lies in a higher layer");
     }
     for (const std::string& k : known)
-        if (!seen.count(k)) problems.push_back(k + ": listed as a known upward arrow but no longer there; drop it");
+        if (!seen.count(k))
+            problems.push_back(k + ": listed as a known upward arrow but no longer there; drop it");
+    return problems;
+}
+
+// Includes of the engine's internal headers from outside the engine and its tests, and any spelled
+// through the public root ("platform/detail/..."), which would pass the build's wall.
+std::vector<std::string> DetailIncludes(const std::vector<Arrow>& arrows) {
+    std::vector<std::string> problems;
+    for (const Arrow& a : arrows) {
+        bool viaPublicRoot = a.header.rfind("platform/detail/", 0) == 0;
+        if (!viaPublicRoot && a.header.rfind("detail/", 0) != 0) continue;
+        bool engine = a.file.rfind("src/platform/", 0) == 0 || a.file.rfind("tests/platform/", 0) == 0;
+        if (engine && !viaPublicRoot) continue;
+        problems.push_back(a.file + ":" + std::to_string(a.line) +
+                           ": includes the engine's internal header " + a.header +
+                           (engine ? "; include it as \"" + a.header.substr(9) + "\""
+                                   : "; use the engine's public headers"));
+    }
     return problems;
 }
 
@@ -119,27 +147,39 @@ TEST(IncludeLayersTest, SourceTreeHasNoNewUpwardArrow) {
     ASSERT_FALSE(arrows.empty()) << "no includes found under " << root / "src";
     std::vector<std::string> problems = UpwardArrows(arrows, KnownUpwardArrows());
     EXPECT_TRUE(problems.empty()) << Joined(problems);
+    std::vector<std::string> detail = DetailIncludes(arrows);
+    EXPECT_TRUE(detail.empty()) << Joined(detail);
 }
 
 // A small tree with one arrow of each kind shows that the scan reads what the compiler reads and
 // that each rule is applied.
 TEST(IncludeLayersTest, ReportsEachKindOfUpwardArrow) {
-    fs::path root = fs::temp_directory_path() / ("carom_layers_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::path root = fs::temp_directory_path() /
+                    ("carom_layers_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(root);
     auto write = [&](const std::string& file, const std::string& text) {
         fs::create_directories((root / file).parent_path());
         std::ofstream(root / file) << text;
     };
     write("src/platform/scene/A.h", "#include \"platform/scene/B.h\"\n#include \"level/X.h\"\n");
-    write("src/foundation/F.cpp", "#include <vector>\n  #  include \"platform/log/Log.h\"\n#include \"effects/E.h\"\n");
-    write("src/level/L.cpp", "#include \"ball/B.h\"\n#include \"foundation/F.h\"\n#include \"screens/S.h\"\n");
+    write("src/foundation/F.cpp",
+          "#include <vector>\n  #  include \"platform/log/Log.h\"\n#include \"effects/E.h\"\n");
+    write("src/level/L.cpp",
+          "#include \"ball/B.h\"\n#include \"foundation/F.h\"\n#include \"screens/S.h\"\n");
     write("src/screens/S.cpp", "#include \"level/L.h\"\n#include \"game/G.h\"\n");
     write("src/game/G.cpp", "#include \"screens/S.h\"\n#include \"Local.h\"\n");
     write("src/tools/T.cpp", "#include \"level/L.h\"\n");
     write("src/main.cpp", "#include \"game/G.h\"\n");
+    write("src/platform/render/R.cpp",
+          "#include \"detail/render/GL.h\"\n#include \"platform/detail/render/GL.h\"\n");
+    write("tests/platform/render/RTest.cpp", "#include \"detail/render/GL.h\"\n");
+    write("tests/level/LTest.cpp", "#include \"detail/render/GL.h\"\n#include \"screens/S.h\"\n");
+    write("bench/b.cpp", "#include \"platform/detail/physics/P.h\"\n");
 
+    std::vector<Arrow> arrows = ScanIncludes(root);
     std::vector<std::string> problems =
-        UpwardArrows(ScanIncludes(root), {"src/level/L.cpp -> screens/S.h", "src/ball/Gone.cpp -> game/G.h"});
+        UpwardArrows(arrows, {"src/level/L.cpp -> screens/S.h", "src/ball/Gone.cpp -> game/G.h"});
+    std::vector<std::string> detail = DetailIncludes(arrows);
     fs::remove_all(root);
     std::vector<std::string> expected = {
         "src/foundation/F.cpp:3: foundation includes effects/E.h, which lies in a higher layer",
@@ -149,6 +189,16 @@ TEST(IncludeLayersTest, ReportsEachKindOfUpwardArrow) {
         "src/ball/Gone.cpp -> game/G.h: listed as a known upward arrow but no longer there; drop it",
     };
     EXPECT_EQ(problems, expected) << Joined(problems);
+    std::vector<std::string> expectedDetail = {
+        "bench/b.cpp:1: includes the engine's internal header platform/detail/physics/P.h; use the engine's "
+        "public headers",
+        "src/platform/render/R.cpp:2: includes the engine's internal header platform/detail/render/GL.h; "
+        "include it as "
+        "\"detail/render/GL.h\"",
+        "tests/level/LTest.cpp:1: includes the engine's internal header detail/render/GL.h; use the engine's "
+        "public headers",
+    };
+    EXPECT_EQ(detail, expectedDetail) << Joined(detail);
 }
 
 }  // namespace StructureTests

@@ -5,7 +5,7 @@
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/WindowedRunner.h"
 #include "platform/input/PointerOverUi.h"
-#include "platform/render/GLUITextureProvider.h"
+#include "detail/render/GLUITextureProvider.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"

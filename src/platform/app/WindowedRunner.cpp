@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/log/Log.h"
-#include "platform/render/GLRenderBackend.h"
+#include "detail/render/GLRenderBackend.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
