@@ -1,5 +1,7 @@
 #include "level/Game.h"
 
+#include <stdexcept>
+
 #include "ads/GameAnalyticMgr.h"
 #include "ball/FightCamera.h"
 #include "level/LevelManager.h"
@@ -23,21 +25,28 @@ void CloseUI(const char* name) {
 
 void Game::Awake() { _levelManager = LevelManager::Instance(); }
 
+LevelManager* Game::GetLevelManager() const { return _levelManager.Get(); }
+
+LevelManager& Game::Levels() const {
+    if (LevelManager* lm = _levelManager.Get()) return *lm;
+    throw std::runtime_error("GameLogic.Game: its GameLogic.LevelManager is gone");
+}
+
 bool Game::IsPlaying() const { return _levelManager && _levelManager->LevelState() == ELevelState::Playing; }
 
-void Game::FirstLoadGame() { _levelManager->LoadLevel(true); }
+void Game::FirstLoadGame() { Levels().LoadLevel(true); }
 
 void Game::StartGame() {
-    FightCamera::Instance()->MoveToNearPos();
+    FightCamera::Require().MoveToNearPos();
     OpenUI("GameUI");
     CloseUI("GameOverUI");
-    _levelManager->StartLevel(-2.0f);
+    Levels().StartLevel(-2.0f);
 }
 
 void Game::Revive() {
     OpenUI("GameUI");
     CloseUI("GameOverUI");
-    _levelManager->Revive();
+    Levels().Revive();
 }
 
 void Game::WinStage(int rewardDiamond) {
@@ -45,18 +54,18 @@ void Game::WinStage(int rewardDiamond) {
     OpenUI("GameWinUI");
     if (StageDiamond > 0)
         GameAnalyticMgr::Prop_Diamond_Get(StageDiamond, EGetDiamondWay::clearance_reward,
-                                          GameAnalyticMgr::GetLevelStr(_levelManager->CurLvSourceID()));
+                                          GameAnalyticMgr::GetLevelStr(Levels().CurLvSourceID()));
 }
 
 void Game::NextLevel() {
     CloseUI("GameWinUI");
-    _levelManager->ToNextLevel(false);
+    Levels().ToNextLevel(false);
 }
 
 void Game::GameOver() { OpenUI("GameOverUI"); }
 
-void Game::SkipLevel() { _levelManager->SkipLevel(); }
+void Game::SkipLevel() { Levels().SkipLevel(); }
 
-void Game::Restart() { _levelManager->RestartLevel(); }
+void Game::Restart() { Levels().RestartLevel(); }
 
 }  // namespace GameLogic
