@@ -4,9 +4,9 @@
 
 #include "ads/GameAnalyticMgr.h"
 #include "ball/FightCamera.h"
+#include "foundation/ScreenNavigator.h"
 #include "level/LevelManager.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "screens/UIManager.h"
 
 namespace GameLogic {
 
@@ -16,10 +16,10 @@ namespace {
 // Screens by name; a screen that is not part of the game logs "Can't find ui with name:..." and
 // the level operation goes on.
 void OpenUI(const char* name) {
-    if (UIManager* ui = UIManager::Instance()) ui->Open(name);
+    if (ScreenNavigator* ui = ScreenNavigator::Current()) ui->Open(name);
 }
 void CloseUI(const char* name) {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(name);
+    if (ScreenNavigator* ui = ScreenNavigator::Current()) ui->Close(name);
 }
 }  // namespace
 

@@ -34,13 +34,9 @@ int LayerOf(const std::string& folder) {
     return it == layers.end() ? -1 : it->second;
 }
 
-// Arrows that run up today, each for a reason: the screens are opened by name from the level flow,
-// the skin offer and the line power-up; the stars read the stored solutions' format.
+// Arrows that run up today, each for a reason: the stars read the stored solutions' format.
 const std::set<std::string>& KnownUpwardArrows() {
     static const std::set<std::string> known = {
-        "src/level/Game.cpp -> screens/UIManager.h",
-        "src/economy/SkinManager.cpp -> screens/UIManager.h",
-        "src/skills/LineStateManager.cpp -> screens/UIManager.h",
         "src/level/LevelStars.cpp -> game/Solution.h",
     };
     return known;
