@@ -34,11 +34,9 @@ int LayerOf(const std::string& folder) {
     return it == layers.end() ? -1 : it->second;
 }
 
-// Arrows that run up today, each for a reason: the stars read the stored solutions' format.
+// Arrows allowed to run up, each as "FILE -> HEADER" with its reason; none today.
 const std::set<std::string>& KnownUpwardArrows() {
-    static const std::set<std::string> known = {
-        "src/level/LevelStars.cpp -> game/Solution.h",
-    };
+    static const std::set<std::string> known = {};
     return known;
 }
 
