@@ -12,7 +12,7 @@
 
 #include "game/GameSession.h"
 #include "game/SceneSetup.h"
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "objects/AcceleratorLook.h"
 #include "objects/BombLook.h"
 #include "objects/GateLook.h"

@@ -11,7 +11,7 @@
 #include "BareBulletWorld.h"
 #include "game/GameSession.h"
 #include "game/SceneSetup.h"
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/resources/Resources.h"

@@ -13,7 +13,7 @@
 #include "ball/ShotTrace.h"
 #include "game/GameSession.h"
 #include "game/SceneSetup.h"
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"

@@ -10,7 +10,7 @@
 
 #include "game/LevelChecker.h"
 #include "game/SceneSetup.h"
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "platform/audio/AudioFileInfo.h"
 #include "platform/core/ParseNumber.h"
 #include "platform/input/ScriptedInput.h"

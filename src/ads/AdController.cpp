@@ -9,7 +9,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "screens/HintManager.h"
+#include "foundation/HintManager.h"
 
 ENGINE_REGISTER_COMPONENT(AdController);
 

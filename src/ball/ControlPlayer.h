@@ -96,7 +96,7 @@ public:
 
 protected:
     int _life = 0;
-    ControllBall* _controlBall = nullptr;
+    engine::Ref<ControllBall> _controlBall;
     engine::Vector3 _originalPosition;
     bool _stopMove = false;
     float _controlTimer = 0.0f;

@@ -22,8 +22,7 @@ float FightCamera::FieldOfViewFor(float w, float h) { return (h / w - 1.78f) * 2
 
 void FightCamera::Awake() {
     GetTransform()->SetPosition(FarPosition);
-    camera = GetGameObject()->GetComponent<engine::Camera>();
-    if (camera)
+    if (auto* camera = GetGameObject()->GetComponent<engine::Camera>())
         camera->SetFieldOfView(
             FieldOfViewFor(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())));
     zOffset = NearPosition.z;

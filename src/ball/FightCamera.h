@@ -3,7 +3,6 @@
 #include "platform/math/Vector3.h"
 
 namespace engine {
-class Camera;
 class Transform;
 }  // namespace engine
 
@@ -29,7 +28,6 @@ public:
     float ZOffset() const { return zOffset; }
 
 private:
-    engine::Camera* camera = nullptr;
     float zOffset = 0.0f;
 };
 

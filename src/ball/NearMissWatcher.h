@@ -56,8 +56,8 @@ private:
     void Measure(engine::Vector3 from, engine::Vector3 to);
     void EndShot();
 
-    ControllBall* _ball = nullptr;
-    ControlPlayer* _player = nullptr;
+    engine::Ref<ControllBall> _ball;
+    engine::Ref<ControlPlayer> _player;
     std::vector<Watch> _watches;
     std::vector<Miss> _lastMisses;
     engine::Vector3 _last;

@@ -65,8 +65,8 @@ private:
     void Redraw();
     engine::SceneObject* Holder();
 
-    ControllBall* _ball = nullptr;
-    ControlPlayer* _player = nullptr;
+    engine::Ref<ControllBall> _ball;
+    engine::Ref<ControlPlayer> _player;
     engine::Ref<engine::SceneObject> _holder;
     std::vector<engine::Ref<engine::LineRenderer>> _lines;
     std::vector<engine::Ref<engine::SceneObject>> _marks;

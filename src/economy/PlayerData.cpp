@@ -6,7 +6,7 @@
 #include "foundation/StoredInt.h"
 #include "foundation/Const.h"
 #include "platform/store/KeyValueStore.h"
-#include "screens/HintManager.h"
+#include "foundation/HintManager.h"
 
 namespace {
 constexpr const char* kIsHaveBanner = "IsHaveBanner";

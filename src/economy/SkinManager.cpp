@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "foundation/ScreenNavigator.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/config/GameParams.h"
 #include "platform/core/Random.h"
@@ -12,7 +13,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/store/KeyValueStore.h"
-#include "screens/UIManager.h"
 
 using Assets::Config::EGetSkinWay;
 
@@ -129,7 +129,7 @@ void SkinManager::CheckShowADSkinView() {
     Record record;
     if (!GetAdSkin(type, record)) return;
     _lastAdSkinOffer = AdSkinOffer{type, record};
-    if (UIManager* ui = UIManager::Instance()) ui->Open(SkinViewUIName);
+    if (ScreenNavigator* ui = ScreenNavigator::Current()) ui->Open(SkinViewUIName);
 }
 
 // ---- models ----

@@ -1,4 +1,5 @@
 #pragma once
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 //      ("GameLogic.LevelManager") under "Main", carrying a new T. Adding it runs its Awake at once;
 //      with the base's Awake that registers it and runs Init() before Instance() returns;
 //   4. otherwise null, silently.
+// Require() is the lookup for callers that cannot go on without the service: instead of null it
+// throws std::runtime_error naming the type and what is missing, which the engine logs with the
+// hook, the component and the object that asked.
 // The base's Awake registers the component when nothing is registered and then calls Init(); a
 // surplus instance is left alone (neither registered, initialised nor destroyed). Classes that
 // override Awake replace this: they are registered only by a lookup and never run Init(). The
@@ -39,6 +43,14 @@ public:
         T* created = obj->AddComponent<T>();
         if (!m_Instance) m_Instance = created;
         return m_Instance.Get();
+    }
+
+    static T& Require() {
+        if (T* found = Instance()) return *found;
+        std::string name = engine::TypeFullName<T>();
+        throw std::runtime_error(engine::Scene::Active()
+                                     ? name + " is missing: the active scene has none and no \"Main\" root to create it under"
+                                     : name + " is missing: no scene is active");
     }
 
     // One-time set-up of a derived service; run by the base's Awake on the registered instance.

@@ -6,7 +6,7 @@
 #include "game/AdOverlayDismisser.h"
 #include "game/ShotDriver.h"
 #include "platform/math/Vector2.h"
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "level/ELevelState.h"
 #include "level/LevelID.h"
 

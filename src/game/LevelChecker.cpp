@@ -13,7 +13,7 @@
 
 #include "game/LevelMechanics.h"
 #include "game/LevelSolver.h"
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "level/ILevelCheckable.h"
 #include "level/LevelDataMono.h"
 #include "level/LevelManager.h"

@@ -162,7 +162,7 @@ std::optional<Shots> Plan(GameLogic::LevelID level, uint32_t seed, const Shots& 
     auto* lm = s->Levels();
     View v;
     v.balls = GameLogic::LevelManager::IsDiamondLevel(level) ? 1 : ConfigManger::Instance().GameParam()->PlayerDefaultLife;
-    v.ball = GameLogic::ControlPlayer::Instance()->GetTransform()->Position();
+    v.ball = GameLogic::ControlPlayer::Require().GetTransform()->Position();
     v.root = lm->LevelRoot()->GetTransform()->Position();
     if (GameLogic::LevelManager::IsDiamondLevel(level)) {
         for (auto* d : lm->SmallLevelDiamonds())

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "level/LevelID.h"
 
 namespace carom {

@@ -8,7 +8,7 @@
 
 #include "game/LevelMechanics.h"
 #include "game/LevelOverlay.h"
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "game/WorkerPool.h"
 #include "level/LevelManager.h"
 #include "platform/core/ParseNumber.h"

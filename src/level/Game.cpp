@@ -1,10 +1,12 @@
 #include "level/Game.h"
 
+#include <stdexcept>
+
 #include "ads/GameAnalyticMgr.h"
 #include "ball/FightCamera.h"
+#include "foundation/ScreenNavigator.h"
 #include "level/LevelManager.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "screens/UIManager.h"
 
 namespace GameLogic {
 
@@ -14,30 +16,37 @@ namespace {
 // Screens by name; a screen that is not part of the game logs "Can't find ui with name:..." and
 // the level operation goes on.
 void OpenUI(const char* name) {
-    if (UIManager* ui = UIManager::Instance()) ui->Open(name);
+    if (ScreenNavigator* ui = ScreenNavigator::Current()) ui->Open(name);
 }
 void CloseUI(const char* name) {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(name);
+    if (ScreenNavigator* ui = ScreenNavigator::Current()) ui->Close(name);
 }
 }  // namespace
 
 void Game::Awake() { _levelManager = LevelManager::Instance(); }
 
+LevelManager* Game::GetLevelManager() const { return _levelManager.Get(); }
+
+LevelManager& Game::Levels() const {
+    if (LevelManager* lm = _levelManager.Get()) return *lm;
+    throw std::runtime_error("GameLogic.Game: its GameLogic.LevelManager is gone");
+}
+
 bool Game::IsPlaying() const { return _levelManager && _levelManager->LevelState() == ELevelState::Playing; }
 
-void Game::FirstLoadGame() { _levelManager->LoadLevel(true); }
+void Game::FirstLoadGame() { Levels().LoadLevel(true); }
 
 void Game::StartGame() {
-    FightCamera::Instance()->MoveToNearPos();
+    FightCamera::Require().MoveToNearPos();
     OpenUI("GameUI");
     CloseUI("GameOverUI");
-    _levelManager->StartLevel(-2.0f);
+    Levels().StartLevel(-2.0f);
 }
 
 void Game::Revive() {
     OpenUI("GameUI");
     CloseUI("GameOverUI");
-    _levelManager->Revive();
+    Levels().Revive();
 }
 
 void Game::WinStage(int rewardDiamond) {
@@ -45,18 +54,18 @@ void Game::WinStage(int rewardDiamond) {
     OpenUI("GameWinUI");
     if (StageDiamond > 0)
         GameAnalyticMgr::Prop_Diamond_Get(StageDiamond, EGetDiamondWay::clearance_reward,
-                                          GameAnalyticMgr::GetLevelStr(_levelManager->CurLvSourceID()));
+                                          GameAnalyticMgr::GetLevelStr(Levels().CurLvSourceID()));
 }
 
 void Game::NextLevel() {
     CloseUI("GameWinUI");
-    _levelManager->ToNextLevel(false);
+    Levels().ToNextLevel(false);
 }
 
 void Game::GameOver() { OpenUI("GameOverUI"); }
 
-void Game::SkipLevel() { _levelManager->SkipLevel(); }
+void Game::SkipLevel() { Levels().SkipLevel(); }
 
-void Game::Restart() { _levelManager->RestartLevel(); }
+void Game::Restart() { Levels().RestartLevel(); }
 
 }  // namespace GameLogic

@@ -15,7 +15,7 @@ public:
     void Awake() override;
 
     bool IsPlaying() const;
-    LevelManager* GetLevelManager() const { return _levelManager; }
+    LevelManager* GetLevelManager() const;
 
     void FirstLoadGame();
     void StartGame();
@@ -27,7 +27,9 @@ public:
     void Restart();
 
 private:
-    LevelManager* _levelManager = nullptr;
+    // The level manager found at Awake; throws naming it when it is gone.
+    LevelManager& Levels() const;
+    engine::Ref<LevelManager> _levelManager;
 };
 
 }  // namespace GameLogic

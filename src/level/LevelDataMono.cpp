@@ -45,9 +45,9 @@ void LevelDataMono::Awake() {
 
 void LevelDataMono::OnDestroy() {
     // A root destroyed before its level started must not leave a dangling handler behind.
-    if (_subscribed && LevelManager::Instance())
-        LevelManager::Instance()->OnLevelStateChange -=
-            engine::Delegate<void(ELevelState)>(this, &LevelDataMono::OnLevelStateChange);
+    // Only the manager subscribed to, and only while it lives: a lookup here could make a new one.
+    if (LevelManager* lm = _levelManager.Get(); _subscribed && lm)
+        lm->OnLevelStateChange -= engine::Delegate<void(ELevelState)>(this, &LevelDataMono::OnLevelStateChange);
     _subscribed = false;
 }
 

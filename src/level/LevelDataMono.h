@@ -53,7 +53,7 @@ private:
     Pose RelativePose(const engine::Transform* t) const;
     void SettleBodies();
 
-    LevelManager* _levelManager = nullptr;
+    engine::Ref<LevelManager> _levelManager;
     std::vector<std::pair<engine::Ref<engine::RigidBody>, Pose>> _authored;
     bool _subscribed = false;
 };

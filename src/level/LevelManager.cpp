@@ -76,7 +76,7 @@ void LevelManager::Initialize() {
     _player = ControlPlayer::Instance();
     _levelIDHandler = std::make_unique<LevelIDHandler_Mode3>();
     _levelIDHandler->Initialize();
-    LevelPreLoadHandler::Instance()->Initialize();
+    LevelPreLoadHandler::Require().Initialize();
     int minLevel = std::clamp(ConfigManger::Instance().GameParam()->MinLevel, 0, ::GameLogic::LevelID::MaxGroup);
     _curLevel = {StoredInt::Read(Const::PlayerPrefsKey::Level_Mode3, minLevel, 0, ::GameLogic::LevelID::MaxGroup), 1};
     SetLevelState(ELevelState::None);
@@ -120,7 +120,7 @@ bool LevelManager::TryLoadLevel(bool immediately, std::string& error) {
         root = _nextLvObj.Get();
         _nextLvObj.Reset();
     } else {
-        root = LevelPreLoadHandler::Instance()->GetLvBySourceID(_curLvSourceID);
+        root = LevelPreLoadHandler::Require().GetLvBySourceID(_curLvSourceID);
     }
     if (!root) {
         error = "level " + _curLvSourceID.ToString() + " could not be loaded from \"" +
@@ -141,8 +141,8 @@ bool LevelManager::TryLoadLevel(bool immediately, std::string& error) {
     root->GetTransform()->SetPosition(pos);
     _curLvRootPos = root->GetTransform()->Position();
     _levelRootControl = control;
-    _player->SetOriginalPos(start->Position());
-    FightCamera::Instance()->MoveForward(root->GetTransform(), immediately);
+    Player().SetOriginalPos(start->Position());
+    FightCamera::Require().MoveForward(root->GetTransform(), immediately);
     return true;
 }
 
@@ -153,7 +153,7 @@ void LevelManager::StartLevel(float timer) {
     showADSkin = true;
     if (AdController* ads = AdController::Instance()) ads->CheckShowInterstitialAD();
     GameAnalyticMgr::LevelStart(CurLvSourceID());
-    _player->SetLife(IsDiamondLevel(CurLevel()) ? 1 : ConfigManger::Instance().GameParam()->PlayerDefaultLife);
+    Player().SetLife(IsDiamondLevel(CurLevel()) ? 1 : ConfigManger::Instance().GameParam()->PlayerDefaultLife);
     _lvStartDiamond = 0;
     if (auto* stars = LevelStars::Instance()) stars->LevelStarted(CurLvSourceID(), IsDiamondLevel(CurLevel()));
     if (timer > 0.0f) {
@@ -211,14 +211,14 @@ void LevelManager::RecentreOnLevel() {
 }
 
 void LevelManager::StartNextBall() {
-    int life = _player->Life();
-    _player->SetToOriginalPos();
+    int life = Player().Life();
+    Player().SetToOriginalPos();
     if (life <= 0) {
         LevelFailed();
         return;
     }
-    _player->ReActiveControl();
-    _player->SetLife(_player->Life() - 1);
+    Player().ReActiveControl();
+    Player().SetLife(Player().Life() - 1);
     OnNewBall.Invoke();
 }
 
@@ -278,7 +278,7 @@ void LevelManager::CancelPendingAdvance() {
 }
 
 void LevelManager::LevelSucceed(float timer) {
-    if (CurLevel().SecID == 5) LevelPreLoadHandler::Instance()->ClearCurLvObj(CurLevel().FirID);
+    if (CurLevel().SecID == 5) LevelPreLoadHandler::Require().ClearCurLvObj(CurLevel().FirID);
     SetLevelState(ELevelState::Succeed);
     GameAnalyticMgr::TotalLevelFinish(CurLevel());
     GameAnalyticMgr::LevelFinish(CurLvSourceID());
@@ -303,7 +303,7 @@ engine::Routine LevelManager::InstantiateNext(float timer) {
     _instantiateRoutine = 0;
     // A level parked earlier and never used is replaced; it would otherwise stay out of view forever.
     if (auto* old = _nextLvObj.Get()) GetGameObject()->GetScene()->Destroy(old);
-    engine::SceneObject* next = LevelPreLoadHandler::Instance()->GetLvBySourceID(_nextSourceID);
+    engine::SceneObject* next = LevelPreLoadHandler::Require().GetLvBySourceID(_nextSourceID);
     _nextLvObj = next;
     if (next) next->GetTransform()->SetPosition({100.0f, 0.0f, 0.0f});
 }
@@ -312,17 +312,17 @@ void LevelManager::LevelFailed() {
     if (_levelState != ELevelState::Playing) return;
     if (IsDiamondLevel(CurLevel())) {
         LevelSucceed(0.0f);
-        Game::Instance()->WinStage(_lvStartDiamond);
+        Game::Require().WinStage(_lvStartDiamond);
         return;
     }
     GameAnalyticMgr::LevelFail(CurLvSourceID());
     SetLevelState(ELevelState::Fail);
-    Game::Instance()->GameOver();
+    Game::Require().GameOver();
     OnLevelFailed.Invoke(CurLevel());
 }
 
 void LevelManager::Revive() {
-    _player->SetLife(ConfigManger::Instance().GameParam()->PlayerReviveLife);
+    Player().SetLife(ConfigManger::Instance().GameParam()->PlayerReviveLife);
     SetLevelState(ELevelState::Playing);
     StartNextBall();
 }
@@ -374,6 +374,11 @@ void LevelManager::ClearDatas() {
     _hitTargetList.clear();
     _hitTargetCount = 0;
     if (auto* gradients = GradientByMat::Instance()) gradients->RecycleMats();
+}
+
+ControlPlayer& LevelManager::Player() const {
+    if (ControlPlayer* p = _player.Get()) return *p;
+    throw std::runtime_error("GameLogic.LevelManager: its GameLogic.ControlPlayer (the ball \"/Player\") is gone");
 }
 
 }  // namespace GameLogic

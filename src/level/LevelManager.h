@@ -113,7 +113,9 @@ private:
     std::unique_ptr<ILevelIDHandler> _levelIDHandler;
     ::GameLogic::LevelID _curLevel;
     ELevelState _levelState = ELevelState::None;
-    ControlPlayer* _player = nullptr;
+    // The ball's controller found at Initialize; throws naming it when it is gone.
+    ControlPlayer& Player() const;
+    engine::Ref<ControlPlayer> _player;
     engine::Ref<engine::SceneObject> _levelRoot;
     engine::Ref<Config::LevelDataMono> _levelRootControl;
     engine::Vector3 _curLvRootPos;

@@ -14,7 +14,12 @@ namespace GameLogic {
 
 ENGINE_REGISTER_COMPONENT(LevelPreLoadHandler);
 
-void LevelPreLoadHandler::Initialize() { _lvRandomHandler = LevelManager::Instance()->LevelIDHandler(); }
+void LevelPreLoadHandler::Initialize() { _levels = &LevelManager::Require(); }
+
+ILevelIDHandler* LevelPreLoadHandler::IdHandler() const {
+    LevelManager* lm = _levels.Get();
+    return lm ? lm->LevelIDHandler() : nullptr;
+}
 
 std::string LevelPreLoadHandler::GetLvPath(LevelID id) { return fmt::format("Prefabs/Level/Level_{}_{}", id.FirID, id.SecID); }
 
@@ -40,7 +45,7 @@ engine::SceneObject* LevelPreLoadHandler::GetLvBySourceID(LevelID id) {
     }
     if (!asset) return nullptr;
     engine::SceneObject* instance = engine::Prefab::Instantiate(asset, *GetGameObject()->GetScene());
-    if (_lvRandomHandler) StartRoutine(PreloadNextLv(_lvRandomHandler->GetLvSourceID(id.GetNextID())));
+    if (ILevelIDHandler* ids = IdHandler()) StartRoutine(PreloadNextLv(ids->GetLvSourceID(id.GetNextID())));
     return instance;
 }
 
@@ -68,8 +73,9 @@ void LevelPreLoadHandler::ClearCurLvObj(int firID) {
 }
 
 void LevelPreLoadHandler::ClearCurLvObj(LevelID lv) {
-    if (!_lvRandomHandler) return;
-    LevelID src = _lvRandomHandler->GetLvSourceID(lv);
+    ILevelIDHandler* ids = IdHandler();
+    if (!ids) return;
+    LevelID src = ids->GetLvSourceID(lv);
     _preLoadLvs.erase(src);
 }
 

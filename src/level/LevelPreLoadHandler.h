@@ -12,6 +12,8 @@
 
 namespace GameLogic {
 
+class LevelManager;
+
 // Loads level templates by source level, caches them, hands out fresh instances and prefetches the
 // level after each one handed out. A finished group's templates are dropped.
 class LevelPreLoadHandler : public MonoSingleton<LevelPreLoadHandler> {
@@ -36,7 +38,10 @@ private:
 
     std::unordered_map<LevelID, std::shared_ptr<engine::PrefabAsset>> _preLoadLvs;
     std::vector<LevelID> _loadingIDs;
-    ILevelIDHandler* _lvRandomHandler = nullptr;
+    // The level mapping of the manager this was initialised for; null once that manager is gone.
+    ILevelIDHandler* IdHandler() const;
+
+    engine::Ref<LevelManager> _levels;
 };
 
 }  // namespace GameLogic

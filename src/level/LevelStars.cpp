@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "ball/ControlPlayer.h"
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "level/LevelManager.h"
 #include "platform/core/ParseNumber.h"
 #include "platform/log/Log.h"

@@ -28,7 +28,7 @@ public:
 private:
     void PlayBombSound();
 
-    LevelManager* _levelManager = nullptr;
+    engine::Ref<LevelManager> _levelManager;
     bool _didboom = false;
     float sqrRadius = 1.0f;
 };

@@ -24,7 +24,7 @@ public:
     virtual void Reset();
 
 protected:
-    LevelManager* mLevelManager = nullptr;
+    engine::Ref<LevelManager> mLevelManager;
 };
 
 }  // namespace GameLogic

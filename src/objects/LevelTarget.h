@@ -56,7 +56,7 @@ private:
     void ShowHitCue(const engine::Collision& c);
     void EndHitFlash();
 
-    LevelManager* _levelManager = nullptr;
+    engine::Ref<LevelManager> _levelManager;
     float _checkDieTimer = 0.0f;
     bool dieAnimCompleted = false;
     bool _isDie = false;

@@ -55,7 +55,7 @@ void GameOverUI::Open() {
     Btn_DiamondRevival->GetGameObject()->SetActive(false);
     if (Btn_Revival->GetGameObject()->ActiveSelf())
         GameAnalyticMgr::AwardVideo(EnumName(AwardAdType::revive), EAdAnaState::showbtn,
-                                    GameLogic::LevelManager::Instance()->CurLvSourceID().ToString());
+                                    GameLogic::LevelManager::Require().CurLvSourceID().ToString());
     // The card pops in; the buttons are live at once.
     PopInCard(Panel.Get());
 }
@@ -72,10 +72,10 @@ bool GameOverUI::AcceptsTaps() const { return !_closing && !IsAdOnScreen(); }
 
 void GameOverUI::ContinueGame() {
     if (!AcceptsTaps()) return;
-    std::string level = GameAnalyticMgr::GetLevelStr(GameLogic::LevelManager::Instance()->CurLvSourceID());
+    std::string level = GameAnalyticMgr::GetLevelStr(GameLogic::LevelManager::Require().CurLvSourceID());
     GameAnalyticMgr::AwardVideo(EnumName(AwardAdType::revive), EAdAnaState::clickbtn, level);
     engine::Ref<GameOverUI> self(this);
-    AdController::Instance()->ShowIncentivizedAd(
+    AdController::Require().ShowIncentivizedAd(
         RevivePlace, [self](const std::string& scene) { if (GameOverUI* s = self.Get()) s->OnReviveAd(scene); },
         AwardAdType::revive, level, true);
 }
@@ -91,19 +91,19 @@ void GameOverUI::OnReviveAd(const std::string& scene) {
 }
 
 void GameOverUI::ToContinue() {
-    UIManager::Instance()->Close(NAME);
-    GameLogic::LevelID source = GameLogic::LevelManager::Instance()->CurLvSourceID();
+    UIManager::Require().Close(NAME);
+    GameLogic::LevelID source = GameLogic::LevelManager::Require().CurLvSourceID();
     GameAnalyticMgr::Prop_Skill_Get(ESkillType::revive, ESkillGetWay::ads, source);
     GameAnalyticMgr::Prop_Skill_Get(ESkillType::multiply_balls, ESkillGetWay::ads_bonus, source);
-    GameLogic::SkillManager::Instance()->GiveFullEnergy();
-    GameLogic::Game::Instance()->Revive();
+    GameLogic::SkillManager::Require().GiveFullEnergy();
+    GameLogic::Game::Require().Revive();
 }
 
 void GameOverUI::RestartGame() {
     if (!AcceptsTaps()) return;
     _closing = true;
-    UIManager::Instance()->Close(NAME);
-    GameLogic::LevelManager::Instance()->RestartLevel();
+    UIManager::Require().Close(NAME);
+    GameLogic::LevelManager::Require().RestartLevel();
 }
 
 void GameOverUI::DiamondContinue() { Btn_DiamondRevival->GetGameObject()->SetActive(false); }

@@ -188,7 +188,7 @@ void GameUI::BtnEvnt_Skip() {
 
 void GameUI::BtnEvnt_Skin() {
     if (AdOnScreen()) return;
-    UIManager::Instance()->Open(ShopUI::NAME);
+    UIManager::Require().Open(ShopUI::NAME);
     Show(Img_SkinNotice, false);
 }
 
@@ -218,7 +218,7 @@ void GameUI::WatchAdForSkill(AwardAdType type, const char* place, ESkillType ski
     std::string level = GameAnalyticMgr::GetLevelStr(_lvManager->CurLvSourceID());
     GameAnalyticMgr::AwardVideo(EnumName(type), EAdAnaState::clickbtn, level);
     engine::Ref<GameUI> self(this);
-    AdController::Instance()->ShowIncentivizedAd(
+    AdController::Require().ShowIncentivizedAd(
         place,
         [self, type, skill, grant](const std::string& scene) {
             if (scene != EnumName(type)) return;
@@ -312,7 +312,7 @@ void GameUI::OnSkillEnergyChange() {
 }
 
 void GameUI::DiamondChange(int /*num*/) {
-    if (UIManager::Instance()->IsOpening(ShopUI::NAME)) return;
+    if (UIManager::Require().IsOpening(ShopUI::NAME)) return;
     SkinManager& skins = SkinManager::Instance();
     int diamond = PlayerData::Instance().Diamond();
     int ball = skins.GetRandomPrice(ESkinType::Ball);

@@ -28,7 +28,7 @@ void GameUI_ProgressObj::Deserialize(engine::FieldReader& r) {
 }
 
 void GameUI_ProgressObj::RefreshProgress() {
-    GameLogic::LevelID lv = GameLogic::LevelManager::Instance()->CurLevel();
+    GameLogic::LevelID lv = GameLogic::LevelManager::Require().CurLevel();
     if (engine::ui::Image* last = Points[4].Get()) {
         last->SetSprite(lv.FirID % 2 != 0 ? PixelPoint : DiamondPoint);
         last->SetNativeSize();

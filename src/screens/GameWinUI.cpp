@@ -50,8 +50,8 @@ void GameWinUI::Open() {
     _closing = false;
     if (Btn_Double->GetGameObject()->ActiveSelf())
         GameAnalyticMgr::AwardVideo(EnumName(AwardAdType::Ads_clearance_reward), EAdAnaState::showbtn,
-                                    GameLogic::LevelManager::Instance()->CurLvSourceID().ToString());
-    diamondCount = GameLogic::Game::Instance()->StageDiamond;
+                                    GameLogic::LevelManager::Require().CurLvSourceID().ToString());
+    diamondCount = GameLogic::Game::Require().StageDiamond;
     Txt_DiamondCount->SetText(fmt::format("+{}", diamondCount));
     multipleCount = engine::Random::Range(1, 4);
     Txt_MultipleTip->SetText(GetMultipleStr());
@@ -94,10 +94,10 @@ bool GameWinUI::AcceptsTaps() const { return !_closing && !IsAdOnScreen(); }
 
 void GameWinUI::DoubleAward() {
     if (!AcceptsTaps()) return;
-    std::string level = GameAnalyticMgr::GetLevelStr(GameLogic::LevelManager::Instance()->CurLvSourceID());
+    std::string level = GameAnalyticMgr::GetLevelStr(GameLogic::LevelManager::Require().CurLvSourceID());
     GameAnalyticMgr::AwardVideo(EnumName(AwardAdType::Ads_clearance_reward), EAdAnaState::clickbtn, level);
     engine::Ref<GameWinUI> self(this);
-    AdController::Instance()->ShowIncentivizedAd(
+    AdController::Require().ShowIncentivizedAd(
         DoublePlace, [self](const std::string& scene) { if (GameWinUI* s = self.Get()) s->OnDoubleAd(scene); },
         AwardAdType::Ads_clearance_reward, level, true);
 }
@@ -115,15 +115,15 @@ void GameWinUI::OnDoubleAd(const std::string& scene) {
 void GameWinUI::AddDiamondToNext() {
     int reward = diamondCount * multipleCount;
     GameAnalyticMgr::Prop_Diamond_Get(reward, EGetDiamondWay::ads,
-                                      GameAnalyticMgr::GetLevelStr(GameLogic::LevelManager::Instance()->CurLvSourceID()));
+                                      GameAnalyticMgr::GetLevelStr(GameLogic::LevelManager::Require().CurLvSourceID()));
     PlayerData::Instance().AddDiamond(reward);
-    GameLogic::Game::Instance()->NextLevel();
+    GameLogic::Game::Require().NextLevel();
 }
 
 void GameWinUI::ToNextLevel() {
     if (!AcceptsTaps()) return;
     _closing = true;
-    GameLogic::Game::Instance()->NextLevel();
+    GameLogic::Game::Require().NextLevel();
 }
 
 void GameWinUI::OnDestroy() {

@@ -4,7 +4,7 @@
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
-#include "screens/HintManager.h"
+#include "foundation/HintManager.h"
 
 ENGINE_REGISTER_COMPONENT(HintUI);
 

@@ -60,8 +60,8 @@ void MenuUI::ReleaseBallHook() {
 
 void MenuUI::StartGame() {
     ReleaseBallHook();
-    UIManager::Instance()->Close(NAME);
-    GameLogic::Game::Instance()->StartGame();
+    UIManager::Require().Close(NAME);
+    GameLogic::Game::Require().StartGame();
 }
 
 void MenuUI::OnVibrateState(bool state) {

@@ -54,14 +54,14 @@ void PauseUI::Hold(bool held) {
     if (engine::Scene* s = GetGameObject()->GetScene()) s->Clock().SetHeld(held);
 }
 
-void PauseUI::BtnEvnt_Resume() { UIManager::Instance()->Close(NAME); }
+void PauseUI::BtnEvnt_Resume() { UIManager::Require().Close(NAME); }
 
 void PauseUI::BtnEvnt_Restart() {
     UIManager* ui = UIManager::Instance();
     ui->Close(NAME);
     ui->Close("GameOverUI");
     ui->Close("GameWinUI");
-    GameLogic::LevelManager::Instance()->RestartLevel();
+    GameLogic::LevelManager::Require().RestartLevel();
 }
 
 void PauseUI::BtnEvnt_Quit() { GetGameObject()->GetScene()->RequestQuit(); }

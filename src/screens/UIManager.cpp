@@ -9,6 +9,11 @@
 
 ENGINE_REGISTER_COMPONENT(UIManager);
 
+namespace {
+// The navigator of the lower layers is this manager, looked up as its own Instance() does.
+const bool kNavigatorInstalled = (ScreenNavigator::SetLookup([]() -> ScreenNavigator* { return UIManager::Instance(); }), true);
+}  // namespace
+
 void UIManager::Deserialize(engine::FieldReader& r) {
     MonoSingleton<UIManager>::Deserialize(r);
     r.ComponentRefs("UIList", UIList);

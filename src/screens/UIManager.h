@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/MonoSingleton.h"
+#include "foundation/ScreenNavigator.h"
 #include "screens/UIBase.h"
 
 // The registry of screens and the stack of the open ones. Screens are opened and closed only by
@@ -16,7 +17,9 @@
 //
 // The top of the stack (the last opened screen still open) announces its rewarded-ad buttons
 // whenever it becomes the top and whenever the app returns from the background.
-class UIManager : public MonoSingleton<UIManager> {
+//
+// It is the ScreenNavigator of the layers below the screens.
+class UIManager : public MonoSingleton<UIManager>, public ScreenNavigator {
 public:
     static constexpr const char* PrefabFolder = "Prefabs/UI/";
 
@@ -26,13 +29,13 @@ public:
     // Builds the screens of ScreenPrefabs and registers every screen of UIList.
     void Init() override;
     // Unknown name: logs "Can't find ui with name:<name>" and changes nothing.
-    void Open(const std::string& uiname);
-    void Close(const std::string& uiname);
+    void Open(const std::string& uiname) override;
+    void Close(const std::string& uiname) override;
     // The back key: offered to the open screens from the top of the stack down until one uses it
     // (UIBase::OnBack). False when none did.
     bool Back();
     // Registered and its object itself active (also when shown by other means than Open).
-    bool IsOpening(const std::string& uiname) const;
+    bool IsOpening(const std::string& uiname) const override;
 
     void OnApplicationPause(bool pause) override;
     void Deserialize(engine::FieldReader& reader) override;

@@ -12,6 +12,7 @@
 #include "ball/DrawLineMgr.h"
 #include "foundation/AwardAdParam.h"
 #include "foundation/Scheduler.h"
+#include "foundation/ScreenNavigator.h"
 #include "foundation/config/ConfigManger.h"
 #include "level/LevelManager.h"
 #include "platform/log/Log.h"
@@ -20,7 +21,6 @@
 #include "platform/time/GameClock.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "screens/UIManager.h"
 
 namespace GameLogic {
 
@@ -125,7 +125,7 @@ void LineStateManager::EndTimer() {
 
 void LineStateManager::CountDownTimer() {
     if (IsAdOnScreen()) return;
-    UIManager* ui = UIManager::Instance();
+    ScreenNavigator* ui = ScreenNavigator::Current();
     if (!ui || !ui->IsOpening(GameUIName) || ui->IsOpening(GameOverUIName)) return;
     _countTimer0 -= 1;
     SaveCountDownTimer();

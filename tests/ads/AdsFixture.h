@@ -11,7 +11,7 @@
 #include "ads/TrivoloManager.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "platform/time/WallClock.h"
-#include "screens/HintManager.h"
+#include "foundation/HintManager.h"
 #include "support/GameFixture.h"
 
 // The game fixture with the ad layer up as start-up brings it: a publisher SDK with test settings

@@ -8,7 +8,7 @@
 #include "effects/SoCloseMark.h"
 #include "game/GameSession.h"
 #include "game/SceneSetup.h"
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "level/LevelManager.h"
 #include "objects/LevelTarget.h"
 #include "platform/render/LineRenderer.h"

@@ -4,7 +4,7 @@
 
 #include "economy/PlayerData.h"
 #include "platform/store/KeyValueStore.h"
-#include "screens/HintManager.h"
+#include "foundation/HintManager.h"
 
 namespace {
 // The wallet is a process singleton: each test gives it a fresh store and balance.

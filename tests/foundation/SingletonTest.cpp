@@ -1,3 +1,6 @@
+#include <stdexcept>
+#include <string>
+
 #include "foundation/MonoSingleton.h"
 #include "foundation/Singleton.h"
 #include "foundation/FoundationFixture.h"
@@ -37,6 +40,28 @@ TEST_F(MonoSingletonTest, EmptyAndSilentWithoutObjectOrMain) {
     EXPECT_EQ(CountingService::Instance(), nullptr);
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(scene.Roots().empty());
+}
+
+// A lookup that must succeed names the service and what is missing instead of handing out null.
+TEST_F(MonoSingletonTest, RequireNamesTheMissingServiceOrFindsIt) {
+    auto message = [] {
+        try {
+            CountingService::Require();
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message(),
+              "FoundationTests.CountingService is missing: the active scene has none and no \"Main\" root to create it under");
+    {
+        engine::Scene other;  // made active, then gone: no scene is active
+        other.MakeActive();
+    }
+    EXPECT_EQ(message(), "FoundationTests.CountingService is missing: no scene is active");
+    scene.MakeActive();
+    scene.CreateObject("Main");
+    EXPECT_EQ(&CountingService::Require(), CountingService::Instance());
 }
 
 TEST_F(MonoSingletonTest, SecondInstanceIsIgnored) {

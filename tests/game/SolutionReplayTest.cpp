@@ -4,7 +4,7 @@
 
 #include "game/LevelSolver.h"
 #include "game/SceneSetup.h"
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "platform/resources/Resources.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include <unistd.h>
@@ -88,6 +89,20 @@ TEST(LevelFlowStart, TimerSelectsWhenPlayBegins) {
         EXPECT_EQ(balls, 1) << "timer " << c.timer;
         EXPECT_EQ(g.levelManager->CurTargetCount(), 3) << "targets register during the Playing notification";
         EXPECT_EQ(g.controlPlayer->Life(), 2) << "three balls, one in play";
+    }
+}
+
+// The ball's object goes while the level manager holds its controller: starting a level then says
+// what is missing instead of calling into a destroyed component.
+TEST_F(LevelFlow, StartingALevelWithoutTheBallNamesWhatIsMissing) {
+    game.StartUp();
+    game.scene.Destroy(game.player);
+    game.Frame();  // the ball's memory goes at the end of the frame
+    try {
+        lm->StartLevel(-2.0f);
+        ADD_FAILURE() << "the level started without a ball";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "GameLogic.LevelManager: its GameLogic.ControlPlayer (the ball \"/Player\") is gone");
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "game/GameSession.h"
 #include "game/SceneSetup.h"
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "level/LevelManager.h"
 #include "level/LevelStars.h"
 #include "platform/resources/Resources.h"

@@ -9,7 +9,7 @@
 #include "ball/NearMissWatcher.h"
 #include "game/GameSession.h"
 #include "game/SceneSetup.h"
-#include "game/Solution.h"
+#include "level/Solution.h"
 #include "level/LevelManager.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"

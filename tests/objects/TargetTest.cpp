@@ -169,3 +169,17 @@ TEST_F(Targets, HitTargetFadesToItsDeathColourWithinTheFadeTime) {
     RunUntil([&] { return Now() >= hitAt + 0.39f; }, 1.0f);
     EXPECT_EQ(body->SharedMaterial()->GetColor(), t->DeathColor);
 }
+
+// The level manager goes (its object destroyed) while a hit target still has to report: the report
+// two frames later and the target's later end find it gone and reach nothing.
+TEST_F(Targets, AHitReportAfterTheLevelManagerIsGoneReachesNothing) {
+    auto* t = Target(10, 0);
+    Settle();
+    Ball({10, 0, -3}, {0, 0, 8});
+    ASSERT_TRUE(RunUntil([&] { return t->HitReasonIsPlayer; }, 2.0f));
+    game.scene.Destroy(lm->GetGameObject());
+    game.Frames(2);
+    EXPECT_EQ(hitReports, 0);
+    game.Seconds(3.0f);  // the target dies and unregisters
+    EXPECT_FALSE(t->GetGameObject()->ActiveSelf());
+}

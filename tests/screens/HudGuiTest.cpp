@@ -85,9 +85,10 @@ TEST_F(HudGui, LoseRestartPauseThenLoseAndReviveByAd) {
     EXPECT_GT(hud.Count(0, 50, WinW, 200, Teal), 400) << "no HUD header";
     EXPECT_GT(hud.Count(0, 50, WinW, 200, Orange), 400);
 
-    // The first trajectory line is free: its button turns into the countdown ring.
+    // The first trajectory line is free: its button turns into the countdown ring. The badge's
+    // strip ends short of the skill button, whose gold "READY" ring pulses into x > 845.
     auto freePill = [](const Shot& s) {
-        return s.Count(static_cast<int>(700 * Scale), static_cast<int>(1500 * Scale), static_cast<int>(880 * Scale),
+        return s.Count(static_cast<int>(700 * Scale), static_cast<int>(1500 * Scale), static_cast<int>(840 * Scale),
                        static_cast<int>(1580 * Scale), Gold);
     };
     EXPECT_GT(freePill(hud), 200) << "no FREE badge on the line button";

@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIPointerInput.h"
 #include "platform/ui/UISystem.h"
-#include "screens/HintManager.h"
+#include "foundation/HintManager.h"
 #include "screens/UIManager.h"
 #include "support/GameFixture.h"
 

@@ -11,7 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/HintManager.h"
+#include "foundation/HintManager.h"
 #include "screens/UIBase.h"
 #include "screens/UIManager.h"
 #include "skills/LineStateManager.h"

@@ -5,7 +5,7 @@
 #include "platform/app/HeadlessRunner.h"
 #include "platform/app/WindowedRunner.h"
 #include "platform/input/PointerOverUi.h"
-#include "platform/render/GLUITextureProvider.h"
+#include "detail/render/GLUITextureProvider.h"
 #include "platform/render/ImGuiLayer.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
@@ -25,40 +25,25 @@ AppUI::~AppUI() {
     _system.SetTextureProvider(nullptr);
 }
 
-void AppUI::Attach(WindowedRunner& runner) {
-    _textures = std::make_unique<GLUITextureProvider>();
-    _system.SetTextureProvider(_textures.get());
-    Hook(runner.Gui(), runner.GetRenderer(),
-         {static_cast<float>(runner.Options().width), static_cast<float>(runner.Options().height)});
-    std::shared_ptr<bool> alive = _alive;
-    runner.AddFrameStartHook([this, alive](double) {
-        if (*alive) FrameStart();
-    });
-    runner.AddPreStepHook([this, alive](double) {
-        if (*alive) PreStep();
-    });
-}
+void AppUI::Attach(WindowedRunner& runner) { Attach(runner, std::make_unique<GLUITextureProvider>()); }
 
-void AppUI::Attach(HeadlessRunner& runner) {
-    _textures = std::make_unique<ui::ImageSizeTextureProvider>();
-    _system.SetTextureProvider(_textures.get());
-    Hook(runner.Gui(), runner.GetRenderer(),
-         {static_cast<float>(runner.Options().width), static_cast<float>(runner.Options().height)});
-    std::shared_ptr<bool> alive = _alive;
-    runner.AddFrameStartHook([this, alive](double) {
-        if (*alive) FrameStart();
-    });
-    runner.AddPreStepHook([this, alive](double) {
-        if (*alive) PreStep();
-    });
-}
+void AppUI::Attach(HeadlessRunner& runner) { Attach(runner, std::make_unique<ui::ImageSizeTextureProvider>()); }
 
-void AppUI::Hook(ImGuiLayer& gui, Renderer& renderer, Vector2 initialSize) {
-    _gui = &gui;
-    _renderer = &renderer;
-    _size = initialSize;
-    renderer.AddOverlay(Delegate<void()>(this, &AppUI::DrawOverlay));
+void AppUI::Attach(Runner& runner, std::unique_ptr<ui::UITextureProvider> textures) {
+    _textures = std::move(textures);
+    _system.SetTextureProvider(_textures.get());
+    _gui = &runner.Gui();
+    _renderer = &runner.GetRenderer();
+    _size = {static_cast<float>(runner.Options().width), static_cast<float>(runner.Options().height)};
+    _renderer->AddOverlay(Delegate<void()>(this, &AppUI::DrawOverlay));
     UiHitTest = [this] { return _system.IsPointerOverUI(); };
+    std::shared_ptr<bool> alive = _alive;
+    runner.AddFrameStartHook([this, alive](double) {
+        if (*alive) FrameStart();
+    });
+    runner.AddPreStepHook([this, alive](double) {
+        if (*alive) PreStep();
+    });
 }
 
 void AppUI::FrameStart() {

@@ -11,6 +11,7 @@ namespace engine {
 class Scene;
 class ImGuiLayer;
 class Renderer;
+class Runner;
 class WindowedRunner;
 class HeadlessRunner;
 
@@ -42,7 +43,7 @@ public:
     Vector2 Size() const { return _size; }
 
 private:
-    void Hook(ImGuiLayer& gui, Renderer& renderer, Vector2 initialSize);
+    void Attach(Runner& runner, std::unique_ptr<ui::UITextureProvider> textures);
     void FrameStart();
     void PreStep();
     void DrawOverlay();

@@ -5,35 +5,29 @@
 
 namespace engine {
 
-HeadlessRunner::HeadlessRunner(Scene& scene, AppOptions options) : _scene(scene), _options(std::move(options)) {
+HeadlessRunner::HeadlessRunner(Scene& scene, AppOptions options) : Runner(scene, std::move(options)) {
     auto backend = std::make_unique<NullRenderBackend>();
     _backend = backend.get();
     _renderer = std::make_unique<Renderer>(std::move(backend));
     _renderer->MakeCurrent();
     _renderer->SetScreenSize(_options.width, _options.height);
+    _gui = std::make_unique<ImGuiLayer>();
     std::string error;
-    if (!_gui.InitHeadless(_options.width, _options.height, &error)) Log::Error(error);
+    if (!_gui->InitHeadless(_options.width, _options.height, &error)) Log::Error(error);
 }
 
 HeadlessRunner::~HeadlessRunner() { Quit(); }
 
 double HeadlessRunner::FrameTime() const { return 1.0 / _scene.Clock().TargetFrameRate(); }
 
-void HeadlessRunner::StepFrame() {
-    double dt = FrameTime();
-    for (auto& h : _startHooks) h(dt);
-    // A pictureless frame draws no UI, so it needs no UI frame (Render below is then a no-op).
-    if (!_renderer->Pictureless()) _gui.NewFrame(static_cast<float>(dt), _options.width, _options.height);
-    for (auto& h : _preStepHooks) h(dt);
-    _scene.Step(dt);
-    _renderer->Render(_scene);
-    _gui.Render();
-    _scene.EndFrame();
+void HeadlessRunner::BeginUiFrame(double dt) {
+    // A pictureless frame draws no UI, so it needs no UI frame (the UI's Render is then a no-op).
+    if (!_renderer->Pictureless()) _gui->NewFrame(static_cast<float>(dt), _options.width, _options.height);
 }
 
 int HeadlessRunner::RunFrames(int n) {
     int run = 0;
-    while (run < n && !_scene.QuitRequested()) {
+    while (run < n && !QuitRequested()) {
         StepFrame();
         ++run;
     }
@@ -41,7 +35,7 @@ int HeadlessRunner::RunFrames(int n) {
 }
 
 bool HeadlessRunner::RunUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames && !_scene.QuitRequested(); ++i) {
+    for (int i = 0; i < maxFrames && !QuitRequested(); ++i) {
         StepFrame();
         if (done()) return true;
     }
@@ -51,7 +45,7 @@ bool HeadlessRunner::RunUntil(const std::function<bool()>& done, int maxFrames) 
 int HeadlessRunner::Run() {
     if (_options.frames > 0) RunFrames(_options.frames);
     else
-        while (!_scene.QuitRequested()) StepFrame();
+        while (!QuitRequested()) StepFrame();
     int code = 0;
     if (!_options.screenshot.empty()) {
         Log::Errorf("--screenshot {}: headless runs draw no image; run without --headless", _options.screenshot);
@@ -59,12 +53,6 @@ int HeadlessRunner::Run() {
     }
     Quit();
     return code;
-}
-
-void HeadlessRunner::Quit() {
-    if (_quit) return;
-    _quit = true;
-    _scene.Quit();
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/log/Log.h"
-#include "platform/render/GLRenderBackend.h"
+#include "detail/render/GLRenderBackend.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
@@ -30,7 +30,7 @@ SDL_GLContext TryContext(SDL_Window* w, int profile) {
 }
 }  // namespace
 
-WindowedRunner::WindowedRunner(Scene& scene, AppOptions options) : _scene(scene), _options(std::move(options)) {}
+WindowedRunner::WindowedRunner(Scene& scene, AppOptions options) : Runner(scene, std::move(options)) {}
 
 WindowedRunner::~WindowedRunner() {
     Quit();
@@ -258,42 +258,45 @@ void WindowedRunner::PollEvents() {
     while (SDL_PollEvent(&e)) HandleEvent(e);
 }
 
-bool WindowedRunner::StepFrame() {
-    if (!_window || !_renderer) return false;
+double WindowedRunner::FrameDelta() {
     using clock = std::chrono::steady_clock;
-    auto frameLength = std::chrono::duration_cast<clock::duration>(
+    // The frame's length at its start: the frame may change the target rate.
+    _frameLength = std::chrono::duration_cast<clock::duration>(
         std::chrono::duration<double>(1.0 / _scene.Clock().TargetFrameRate()));
     auto now = clock::now();
     double dt = _firstFrame ? 1.0 / _scene.Clock().TargetFrameRate() : std::chrono::duration<double>(now - _lastFrame).count();
     if (_firstFrame) _deadline = now;
     _firstFrame = false;
     _lastFrame = now;
+    return dt;
+}
 
-    for (auto& hook : _startHooks) hook(dt);
-    PollEvents();
+void WindowedRunner::BeginUiFrame(double dt) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
     _renderer->SetScreenSize(w, h);
     _gui->NewFrame(static_cast<float>(dt), w, h);
-    for (auto& hook : _preStepHooks) hook(dt);
-    _scene.Step(dt);
-    _renderer->Render(_scene);
-    _gui->Render();
-    ++_frames;
-    bool last = _options.frames > 0 && _frames >= static_cast<uint64_t>(_options.frames);
-    if (last && !_options.screenshot.empty()) _pendingShots.push_back(_options.screenshot);
+}
+
+bool WindowedRunner::LastFrameRun() const {
+    return _options.frames > 0 && _frames >= static_cast<uint64_t>(_options.frames);
+}
+
+void WindowedRunner::AfterPicture() {
+    if (LastFrameRun() && !_options.screenshot.empty()) _pendingShots.push_back(_options.screenshot);
     for (auto& path : _pendingShots)
         if (!_renderer->SaveScreenshotPng(path)) ++_shotFailures;
     _pendingShots.clear();
-    _scene.EndFrame();
-    SDL_GL_SwapWindow(_window);
+}
 
+bool WindowedRunner::Present() {
+    SDL_GL_SwapWindow(_window);
     // Sleep to the next deadline; after a long stall restart the schedule instead of rushing.
-    _deadline += frameLength;
-    auto after = clock::now();
+    _deadline += _frameLength;
+    auto after = std::chrono::steady_clock::now();
     if (after < _deadline) std::this_thread::sleep_until(_deadline);
-    else if (after - _deadline > frameLength) _deadline = after;
-    return !(_closeRequested || _scene.QuitRequested() || last);
+    else if (after - _deadline > _frameLength) _deadline = after;
+    return !(_closeRequested || QuitRequested() || LastFrameRun());
 }
 
 int WindowedRunner::Run() {
@@ -305,12 +308,6 @@ int WindowedRunner::Run() {
     }
     Quit();
     return _shotFailures > 0 ? 1 : 0;
-}
-
-void WindowedRunner::Quit() {
-    if (_quitCalled) return;
-    _quitCalled = true;
-    _scene.Quit();
 }
 
 }  // namespace engine

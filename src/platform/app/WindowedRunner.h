@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "platform/app/AppOptions.h"
-#include "platform/render/ImGuiLayer.h"
-#include "platform/render/Renderer.h"
+#include "platform/app/Runner.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -24,20 +23,20 @@ class Scene;
 // to the clock's TargetFrameRate by sleeping to each frame's deadline, which holds where vsync
 // does not (Xvfb).
 //
-// Frame: poll events (quit, also Ctrl+Q; focus loss or minimise pauses the scene, regaining
-// resumes; F11 and Alt+Enter toggle fullscreen; F12 saves a screenshot into the screenshot directory; every event goes to
-// ImGui and then to each event handler), UI NewFrame, scene.Step(real dt), Render, UI Render,
-// pending screenshots, scene.EndFrame(), buffer swap, sleep to the deadline.
+// The frame is Runner's; here time is real time (the first frame lasts 1 / TargetFrameRate), the
+// events are SDL's (quit, also Ctrl+Q; focus loss or minimise pauses the scene, regaining
+// resumes; F11 and Alt+Enter toggle fullscreen; F12 saves a screenshot into the screenshot
+// directory; every event goes to ImGui and then to each event handler), the screen size is the
+// drawable's, the pending screenshots are written from the finished picture, and presenting is
+// the buffer swap and the sleep to the deadline.
 //
 // The scene must outlive the runner. The destructor calls scene.Quit() once if Run did not.
-class WindowedRunner {
+class WindowedRunner : public Runner {
 public:
     using EventHandler = std::function<void(const SDL_Event&)>;
 
     WindowedRunner(Scene& scene, AppOptions options);
-    ~WindowedRunner();
-    WindowedRunner(const WindowedRunner&) = delete;
-    WindowedRunner& operator=(const WindowedRunner&) = delete;
+    ~WindowedRunner() override;
 
     // Where the window was (size and position in the windowed state) and whether it was
     // fullscreen: what a game stores at quit and hands back to the next start.
@@ -59,16 +58,6 @@ public:
     // Runs until quit (window closed, scene.RequestQuit()) or options.frames frames; writes
     // options.screenshot after the last frame; calls scene.Quit(). Returns the exit code.
     int Run();
-    // One frame; false once quit was asked for.
-    bool StepFrame();
-    void Quit();
-
-    // Frame hooks of the application: `start` runs first in every frame (before events are
-    // polled: input advances its touch phases here), `preStep` after events and the UI's new
-    // frame, right before scene.Step (dt = this frame's time).
-    using FrameHook = std::function<void(double dt)>;
-    void AddFrameStartHook(FrameHook h) { _startHooks.push_back(std::move(h)); }
-    void AddPreStepHook(FrameHook h) { _preStepHooks.push_back(std::move(h)); }
 
     void AddEventHandler(EventHandler h) { _handlers.push_back(std::move(h)); }
     // Where F12 writes "carom-YYYY-MM-DD_HH-MM-SS.png" (local time; "-2", "-3"... when that name is
@@ -85,16 +74,21 @@ public:
     void SetPauseOnFocusLoss(bool v) { _pauseOnFocusLoss = v; }
     void ToggleFullscreen();
 
-    Renderer& GetRenderer() { return *_renderer; }
-    ImGuiLayer& Gui() { return *_gui; }
     SDL_Window* Window() const { return _window; }
-    const AppOptions& Options() const { return _options; }
-    uint64_t FramesRun() const { return _frames; }
     // Screenshots that failed to write.
     int ScreenshotFailures() const { return _shotFailures; }
 
+protected:
+    bool CanRunFrame() const override { return _window && _renderer; }
+    double FrameDelta() override;
+    void PollEvents() override;
+    void BeginUiFrame(double dt) override;
+    void AfterPicture() override;
+    bool Present() override;
+
 private:
-    void PollEvents();
+    // The last frame of a run limited to options.frames has run.
+    bool LastFrameRun() const;
     void HandleEvent(const SDL_Event& e);
     void Close();
     void FitToUsableArea();
@@ -107,25 +101,18 @@ private:
     bool _leavingFullscreen = false;
     bool _fitToDisplay = false;  // left fullscreen, the windowed size not yet back
 
-    Scene& _scene;
-    AppOptions _options;
-    std::vector<FrameHook> _startHooks;
-    std::vector<FrameHook> _preStepHooks;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _sdlVideo = false;
-    std::unique_ptr<Renderer> _renderer;
-    std::unique_ptr<ImGuiLayer> _gui;
     std::vector<EventHandler> _handlers;
     std::vector<std::string> _pendingShots;
     std::string _screenshotDir;
     bool _pauseOnFocusLoss = true;
     bool _closeRequested = false;
-    bool _quitCalled = false;
-    uint64_t _frames = 0;
     int _shotFailures = 0;
     std::chrono::steady_clock::time_point _lastFrame;
     std::chrono::steady_clock::time_point _deadline;
+    std::chrono::steady_clock::duration _frameLength{};
     bool _firstFrame = true;
 };
 

@@ -6,7 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioFileInfo.h"
 #include "platform/audio/NullAudioBackend.h"
-#include "platform/audio/SdlMixerBackend.h"
+#include "detail/audio/SdlMixerBackend.h"
 #include "platform/log/Log.h"
 #include "platform/resources/Resources.h"
 

@@ -1,4 +1,4 @@
-#include "platform/audio/SdlMixerBackend.h"
+#include "detail/audio/SdlMixerBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

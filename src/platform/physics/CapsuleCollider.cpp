@@ -4,7 +4,7 @@
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
-#include "platform/physics/ShapeScale.h"
+#include "detail/physics/ShapeScale.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 

@@ -2,7 +2,7 @@
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
-#include "platform/physics/PhysicsProxy.h"
+#include "detail/physics/PhysicsProxy.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"

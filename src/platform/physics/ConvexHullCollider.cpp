@@ -3,7 +3,7 @@
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 
 #include "platform/physics/BulletMath.h"
-#include "platform/physics/ShapeScale.h"
+#include "detail/physics/ShapeScale.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 

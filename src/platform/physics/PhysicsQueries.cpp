@@ -4,7 +4,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/PhysicsWorldInternal.h"
+#include "detail/physics/PhysicsWorldInternal.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneObject.h"
 

@@ -2,7 +2,7 @@
 
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
-#include "platform/physics/ShapeScale.h"
+#include "detail/physics/ShapeScale.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 

@@ -1,4 +1,4 @@
-#include "platform/render/GLProgram.h"
+#include "detail/render/GLProgram.h"
 
 #include <GL/glew.h>
 

@@ -1,4 +1,4 @@
-#include "platform/render/GLRenderBackend.h"
+#include "detail/render/GLRenderBackend.h"
 
 #include <GL/glew.h>
 
@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "platform/log/Log.h"
-#include "platform/render/GLProgram.h"
-#include "platform/render/GLShaders.h"
+#include "detail/render/GLProgram.h"
+#include "detail/render/GLShaders.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Shader.h"

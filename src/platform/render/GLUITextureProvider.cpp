@@ -1,4 +1,4 @@
-#include "platform/render/GLUITextureProvider.h"
+#include "detail/render/GLUITextureProvider.h"
 
 #include <GL/glew.h>
 

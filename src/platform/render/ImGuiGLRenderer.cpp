@@ -1,4 +1,4 @@
-#include "platform/render/ImGuiGLRenderer.h"
+#include "detail/render/ImGuiGLRenderer.h"
 
 #include <GL/glew.h>
 #include <imgui.h>
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/render/GLProgram.h"
+#include "detail/render/GLProgram.h"
 
 namespace engine {
 

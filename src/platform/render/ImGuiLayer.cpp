@@ -7,7 +7,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/render/FontFiles.h"
-#include "platform/render/ImGuiGLRenderer.h"
+#include "detail/render/ImGuiGLRenderer.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/UIFields.h"
+#include "detail/ui/UIFields.h"
 
 namespace engine::ui {
 

@@ -11,8 +11,8 @@
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UIFields.h"
-#include "platform/ui/UIImageSize.h"
+#include "detail/ui/UIFields.h"
+#include "detail/ui/UIImageSize.h"
 #include "platform/ui/UISystem.h"
 
 namespace engine::ui {

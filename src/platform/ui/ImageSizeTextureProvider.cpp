@@ -1,6 +1,6 @@
 #include "platform/ui/ImageSizeTextureProvider.h"
 
-#include "platform/ui/UIImageSize.h"
+#include "detail/ui/UIImageSize.h"
 
 namespace engine::ui {
 

@@ -3,7 +3,7 @@
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/UIFields.h"
+#include "detail/ui/UIFields.h"
 
 namespace engine::ui {
 

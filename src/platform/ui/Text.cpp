@@ -8,7 +8,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UIFields.h"
+#include "detail/ui/UIFields.h"
 #include "platform/ui/UIFontCache.h"
 #include "platform/ui/UISystem.h"
 

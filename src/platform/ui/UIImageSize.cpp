@@ -1,4 +1,4 @@
-#include "platform/ui/UIImageSize.h"
+#include "detail/ui/UIImageSize.h"
 
 #include <stb_image.h>
 

@@ -11,7 +11,7 @@
 
 #include "platform/app/WindowedRunner.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GLUITextureProvider.h"
+#include "detail/render/GLUITextureProvider.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"

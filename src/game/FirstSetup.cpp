@@ -1,4 +1,4 @@
-#include "foundation/FirstSetup.h"
+#include "game/FirstSetup.h"
 
 #include "ads/AdController.h"
 #include "ads/CoinAdsManager.h"
@@ -9,7 +9,7 @@
 #include "level/Game.h"
 #include "level/LevelManager.h"
 #include "screens/DiamondUI.h"
-#include "screens/HintManager.h"
+#include "foundation/HintManager.h"
 #include "screens/HintUI.h"
 #include "screens/MenuUI.h"
 #include "screens/SettingUI.h"
@@ -50,15 +50,15 @@ void FirstSetup::StartUp() {
     engine::Log::SetFilter(engine::ELogLevel::Error);
     GameAnalyticMgr::SetFirstLaunchPoint();
     GetGameObject()->GetScene()->Clock().SetTargetFrameRate(TargetFrameRate);
-    AdController::Instance()->Initialize();
+    AdController::Require().Initialize();
     ConfigManger::Instance().LoadConfig();
     PlayerData::Instance().Initialize();
     GameLogic::ResetCountManager::Instance().Initialize();
-    GameLogic::LevelManager::Instance()->Initialize();
-    GameLogic::SkillManager::Instance()->Initialize();
+    GameLogic::LevelManager::Require().Initialize();
+    GameLogic::SkillManager::Require().Initialize();
     SkinManager::Instance().Initialize();
     CoinAdsManager::Instance().Initialize();
-    GameLogic::LineStateManager::Instance()->Initialize();
+    GameLogic::LineStateManager::Require().Initialize();
     if (UIManager* ui = UIManager::Instance()) {
         ui->Open(MenuUI::NAME);
         ui->Open(SettingUI::NAME);
@@ -68,11 +68,11 @@ void FirstSetup::StartUp() {
     } else {
         engine::Log::Error("FirstSetup: the scene has no UIManager and no \"Main\" to create one under; no screen is shown");
     }
-    GameLogic::Game::Instance()->FirstLoadGame();
-    AdController::Instance()->ShowBannerAd();
+    GameLogic::Game::Require().FirstLoadGame();
+    AdController::Require().ShowBannerAd();
     if (SoundControl* sound = SoundControl::Instance()) sound->PlayBgm();
     else engine::Log::Error("FirstSetup: no SoundControl in the scene and no \"Main\" to make one under; no music");
-    RateManager::Instance()->Initialize();
+    RateManager::Require().Initialize();
 }
 
 void FirstSetup::ReportStoreProblems() {

@@ -1,4 +1,4 @@
-#include "game/Solution.h"
+#include "level/Solution.h"
 
 #include <fstream>
 #include <limits>

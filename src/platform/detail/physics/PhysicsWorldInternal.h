@@ -2,7 +2,7 @@
 // Bullet types behind PhysicsWorld; internal to the physics layer.
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/physics/PhysicsProxy.h"
+#include "detail/physics/PhysicsProxy.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {

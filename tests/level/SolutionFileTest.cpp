@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/Solution.h"
+#include "level/Solution.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/GameAnalyticMgr.h"
-#include "foundation/FirstSetup.h"
+#include "game/FirstSetup.h"
 #include "game/SceneSetup.h"
 #include "foundation/FoundationFixture.h"
 #include "foundation/Scheduler.h"
