@@ -199,7 +199,8 @@ def game_ui():
                           {"time": 0, "position": [0, 0]}, {"time": 0.5, "position": [0, 0]},
                           {"time": 1.1, "position": [-40, -90]}, {"time": 1.4, "position": [-40, -90]},
                           {"time": 1.6, "position": [0, 0]}]}]}]),
-        node("Pill", [rect((0.5, 0), (0, 30), (780, 92)), image(color="#FFFFFFE6", radius=46)],
+        # Just below the waiting ball: the hint must never cover what it points at.
+        node("Pill", [rect((0.5, 0), (0, -26), (780, 92)), image(color="#FFFFFFE6", radius=46)],
              [node("Label", [rect(stretch=True), text("Drag back, then let go to shoot", 44, INK)])]),
     ])
     complete = node("CompletedEff", [rect((0.5, 0.5), (0, 360), (1000, 300))], [
