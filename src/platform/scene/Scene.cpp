@@ -155,18 +155,21 @@ void Scene::LogHookFailure(Component* c, const char* hook, const char* what) {
     Log::Errorf("{} threw in {}: {}", DescribeComponent(c), hook, what);
 }
 
-std::shared_ptr<const std::vector<Component*>> Scene::ActiveList() {
+std::shared_ptr<const Scene::ActiveLists> Scene::ActiveList() {
     if (!_activeList) {
-        auto list = std::make_shared<std::vector<Component*>>();
+        auto lists = std::make_shared<ActiveLists>();
         // Each component keeps its place in the list: the type registries read their order from it.
         const uint64_t stamp = ++_activeListStamp;
         uint32_t index = 0;
         ForEachActiveComponent([&](Component* c) {
             c->_activeListStamp = stamp;
             c->_activeListIndex = index++;
-            list->emplace_back(c);
+            lists->all.emplace_back(c);
+            if (c->_frameHooks & kHookFixedUpdate) lists->fixedUpdate.emplace_back(c);
+            if (c->_frameHooks & kHookUpdate) lists->update.emplace_back(c);
+            if (c->_frameHooks & kHookLateUpdate) lists->lateUpdate.emplace_back(c);
         });
-        _activeList = std::move(list);
+        _activeList = std::move(lists);
     }
     return _activeList;
 }
@@ -230,17 +233,17 @@ void Scene::ForEachActiveComponent(const std::function<void(Component*)>& fn) co
 void Scene::RunStarts() {
     if (!_startsPending) return;
     _startsPending = false;
-    auto list = ActiveList();
-    for (Component* c : *list) {
+    auto lists = ActiveList();
+    for (Component* c : lists->all) {
         if (c->_started || !HookDue(c)) continue;
         c->_started = true;
         SafeCall(c, "Start", [c] { c->Start(); });
     }
 }
 
-void Scene::RunHook(void (Component::*hook)(), const char* name) {
-    auto list = ActiveList();
-    for (Component* c : *list) {
+void Scene::RunHook(std::vector<Component*> ActiveLists::*list, void (Component::*hook)(), const char* name) {
+    auto lists = ActiveList();
+    for (Component* c : (*lists).*list) {
         if (!c->_started || !HookDue(c)) continue;
         SafeCall(c, name, [c, hook] { (c->*hook)(); });
     }
@@ -251,15 +254,15 @@ void Scene::Step(double dt) {
     RunStarts();
     if (!_clock.Paused()) {
         while (_clock.NextFixedStep()) {
-            RunHook(&Component::FixedUpdate, "FixedUpdate");
+            RunHook(&ActiveLists::fixedUpdate, &Component::FixedUpdate, "FixedUpdate");
             _physics->Step(_clock.FixedDeltaTime());
             _physics->DispatchEvents();
         }
     }
     RunStarts();
-    RunHook(&Component::Update, "Update");
+    RunHook(&ActiveLists::update, &Component::Update, "Update");
     RunRoutinesAndInvokes();
-    RunHook(&Component::LateUpdate, "LateUpdate");
+    RunHook(&ActiveLists::lateUpdate, &Component::LateUpdate, "LateUpdate");
 }
 
 void Scene::EndFrame() {

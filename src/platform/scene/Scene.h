@@ -174,14 +174,19 @@ private:
         double due;
     };
 
+    // Every live component of an active object, depth-first (`all`), and for each frame hook the
+    // ones among them whose type implements it, in the same order. Shared so that a pass keeps
+    // walking its own snapshot while hooks change the hierarchy. Raw pointers are safe for a pass:
+    // a component destroyed meanwhile keeps its memory until EndFrame (it tests not alive), and any
+    // destruction drops the lists before the next pass.
+    struct ActiveLists {
+        std::vector<Component*> all;
+        std::vector<Component*> fixedUpdate, update, lateUpdate;
+    };
     void RunStarts();
-    void RunHook(void (Component::*hook)(), const char* name);
+    void RunHook(std::vector<Component*> ActiveLists::*list, void (Component::*hook)(), const char* name);
     void CollectActive(std::vector<Ref<Component>>& out) const;
-    // Every live component of an active object, depth-first; shared so that a pass keeps walking
-    // its own snapshot while hooks change the hierarchy. Raw pointers are safe for a pass: a
-    // component destroyed meanwhile keeps its memory until EndFrame (it tests not alive), and any
-    // destruction drops the list before the next pass.
-    std::shared_ptr<const std::vector<Component*>> ActiveList();
+    std::shared_ptr<const ActiveLists> ActiveList();
     // Component::IsActiveAndEnabled, inlined for the hook passes.
     static bool HookDue(const Component* c) {
         return c->_enabled && !c->_invalidated && c->_owner && c->_owner->ActiveInHierarchy();
@@ -207,7 +212,7 @@ private:
     std::vector<RoutineEntry> _routines;
     std::vector<InvokeEntry> _invokes;
     uint64_t _nextRoutineId = 1;
-    std::shared_ptr<const std::vector<Component*>> _activeList;
+    std::shared_ptr<const ActiveLists> _activeList;
     uint64_t _activeListStamp = 0;
     // Some component may be due its Start: set by every change that can make an unstarted
     // component active and enabled (hierarchy, enable), cleared when a start pass begins.

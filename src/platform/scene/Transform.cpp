@@ -83,7 +83,13 @@ std::unique_ptr<SceneObject> Transform::DetachBuiltChild(size_t i) {
 
 void Transform::SetLocalPosition(Vector3 p) { _localPosition = p; }
 void Transform::SetLocalRotation(Quaternion q) { _localRotation = q.Normalized(); }
-void Transform::SetLocalScale(Vector3 s) { _localScale = s; }
+void Transform::SetLocalScale(Vector3 s) {
+    const bool report = _reportScale && !(s == _localScale);
+    _localScale = s;
+    if (report)
+        for (auto& c : _owner->Components())
+            if (c->IsAlive()) c->OnLocalScaleChanged();
+}
 
 Vector3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;

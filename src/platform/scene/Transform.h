@@ -38,7 +38,10 @@ public:
     Quaternion LocalRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion q);
     Vector3 LocalScale() const { return _localScale; }
+    // A change of value calls OnLocalScaleChanged on the object's components once something asked
+    // for it with ReportScaleChanges (asking lasts for the object's life).
     void SetLocalScale(Vector3 s);
+    void ReportScaleChanges() { _reportScale = true; }
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -71,6 +74,7 @@ private:
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();
+    bool _reportScale = false;
 };
 
 }  // namespace engine

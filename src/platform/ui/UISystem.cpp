@@ -51,7 +51,17 @@ std::vector<Canvas*> UISystem::Canvases() const {
 
 void UISystem::Layout(float w, float h) {
     _screenSize = {w, h};
-    for (Canvas* c : Canvases()) c->Layout(w, h);
+    // A change of the hierarchy (or of which canvases are drawn) can move any rect: everything is
+    // laid out again. Otherwise each canvas redoes only what changed under it.
+    const uint64_t stamp = _scene.HierarchyStamp();
+    std::vector<Canvas*> canvases = Canvases();
+    const bool full = stamp != _layoutStamp || canvases != _laidOutCanvases;
+    for (Canvas* c : canvases) {
+        if (full) c->Layout(w, h);
+        else c->Refresh(w, h);
+    }
+    _layoutStamp = stamp;
+    _laidOutCanvases = std::move(canvases);
 }
 
 std::set<const SceneObject*> UISystem::ClipNodes() const {
