@@ -93,14 +93,12 @@ void PhysicsWorld::RegisterCollider(Collider* c) {
 
 void PhysicsWorld::UnregisterCollider(Collider* c) {
     if (c->_world != this) return;
-    for (auto it = _pairs.begin(); it != _pairs.end();) {
-        if (it->first.lo == c->_serial || it->first.hi == c->_serial) {
-            WakePartners(c);
-            QueueExit(it->second);
-            it = _pairs.erase(it);
-        } else {
-            ++it;
-        }
+    auto involves = [c](const Pair& p) { return p.key.lo == c->_serial || p.key.hi == c->_serial; };
+    if (std::any_of(_pairs.begin(), _pairs.end(), involves)) {
+        WakePartners(c);
+        for (const Pair& p : _pairs)
+            if (involves(p)) QueueExit(p.state);
+        std::erase_if(_pairs, involves);
     }
     if (c->_inCompound && c->_body) {
         // The compound must never outlive a reference to this collider's shape.

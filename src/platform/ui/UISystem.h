@@ -140,6 +140,9 @@ private:
     std::set<std::string> _reportedMissing;
     mutable std::unordered_map<const SceneObject*, NodeParts> _parts;
     mutable uint64_t _partsStamp = 0;
+    // Canvases not below another canvas, as of the hierarchy stamp.
+    mutable std::vector<Canvas*> _rootCanvases;
+    mutable uint64_t _rootCanvasesStamp = 0;
     // The hierarchy and the root canvases of the last Layout (the pointers are only compared).
     uint64_t _layoutStamp = 0;
     std::vector<Canvas*> _laidOutCanvases;
