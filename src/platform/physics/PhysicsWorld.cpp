@@ -153,6 +153,7 @@ void PhysicsWorld::RefreshBody(RigidBody* b) {
     b->Bt().setWorldTransform(t);
     b->Bt().setInterpolationWorldTransform(t);
     b->_lastPose = TransformPose(b->GetTransform());
+    b->_poseCheckedAt = 0;
     AddProxy(*b->_proxy);
     b->WakeUp();
 }
@@ -265,6 +266,7 @@ void PhysicsWorld::PlaceOwnProxy(Collider* c, RigidBody* owner) {
     o.setWorldTransform(pose.ToBt());
     o.setInterpolationWorldTransform(pose.ToBt());
     p.lastPose = pose;
+    p.poseCheckedAt = 0;
     AddProxy(p);
 }
 
@@ -330,6 +332,7 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
     b->Bt().setWorldTransform(t);
     b->Bt().setInterpolationWorldTransform(t);
     b->_lastPose = pose;
+    b->_poseCheckedAt = 0;
     AddProxy(*b->_proxy);
     b->WakeUp();
 }
@@ -405,6 +408,12 @@ void PhysicsWorld::SyncFromScene() {
                 t->SetRotation(b->_pendingMove.rotation);
                 b->_hasPendingMove = false;
             }
+        }
+        // The object's pose is computed only when its transform chain changed since it was last
+        // found equal to _lastPose (a resting or sleeping body costs no pose math).
+        if (b->_poseCheckedAt != 0 && t->ChainChangedAt() <= b->_poseCheckedAt) {
+            // unchanged
+        } else if (b->_isKinematic) {
             Pose now = TransformPose(t);
             if (now != b->_lastPose) {
                 // Only the current transform: Bullet derives the push velocity from the last one.
@@ -423,6 +432,7 @@ void PhysicsWorld::SyncFromScene() {
                 _aabbsStale = true;
             }
         }
+        b->_poseCheckedAt = Transform::ChangeCounter();
         // Colliders on descendants may move relative to the body.
         for (size_t i = 0; i < b->_colliders.size(); ++i) {
             Collider* c = b->_colliders[i];
@@ -446,7 +456,10 @@ void PhysicsWorld::SyncFromScene() {
     for (Collider* c : _colliders) {
         if (!c->_proxy || !c->_proxy->inWorld) continue;
         PhysicsProxy& p = *c->_proxy;
+        if (p.poseCheckedAt != 0 && c->GetTransform()->ChainChangedAt() <= p.poseCheckedAt) continue;
         Pose now = ColliderPose(c);
+        // Every way on below ends with lastPose = now.
+        p.poseCheckedAt = Transform::ChangeCounter();
         if (now == p.lastPose) continue;
         // A jump farther than anything moves in one step is a teleport (a level root placed along
         // the table): the collider is put there without sweeping, so it pushes nothing on its way.
@@ -533,6 +546,7 @@ void PhysicsWorld::WriteBack() {
         t->SetRotation(pose.rotation);
         t->SetPosition(pose.position);
         b->_lastPose = TransformPose(t);
+        b->_poseCheckedAt = Transform::ChangeCounter();
     }
 }
 

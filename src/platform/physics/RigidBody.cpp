@@ -134,6 +134,7 @@ void RigidBody::SetPosition(Vector3 p) {
     Bt().setWorldTransform(bt);
     Bt().setInterpolationWorldTransform(bt);
     _lastPose = pose;
+    _poseCheckedAt = 0;
     _hasPendingMove = false;
     if (_world) {
         _world->MarkDirty();  // AABB refresh before the next query

@@ -133,7 +133,8 @@ private:
     // Place in the scene's cached list of active components: the list's build number and index.
     uint64_t _activeListStamp = 0;
     uint32_t _activeListIndex = 0;
-    uint64_t _registryBits = 0;  // the scene's type registries that hold this component
+    uint64_t _registryBits = 0;    // the scene's type registries that hold this component
+    uint64_t _registryMisses = 0;  // the scene's type registries whose type this is not
 };
 
 }  // namespace engine
