@@ -225,6 +225,7 @@ void PhysicsWorld::EnsureShape(Collider* c) {
     if (c->_proxy && c->_proxy->inWorld) RemoveProxy(*c->_proxy);
     c->_shape = c->CreateShape(scale);
     c->_shapeScale = scale;
+    c->_scaleCheckedAt = 0;
     c->_shapeDirty = false;
     if (c->_proxy) c->_proxy->object->setCollisionShape(c->_shape.get());
 }
@@ -379,7 +380,12 @@ void PhysicsWorld::Resolve() {
 
 void PhysicsWorld::SyncFromScene() {
     for (Collider* c : _colliders) {
-        if (c->GetTransform()->LossyScale() != c->_shapeScale) _dirty = true;
+        // The scale is looked at only when the transform chain changed since it last matched.
+        const Transform* t = c->GetTransform();
+        if (c->_scaleCheckedAt == 0 || t->ChainChangedAt() > c->_scaleCheckedAt) {
+            if (t->LossyScale() != c->_shapeScale) _dirty = true;
+            else c->_scaleCheckedAt = Transform::ChangeCounter();
+        }
         int layer = c->GetGameObject()->Layer();
         if (layer != c->_layer) {
             c->_layer = layer;
