@@ -104,15 +104,15 @@ void SimpleShadowMap::LateUpdate() {
     cam->SetNearClipPlane(nearClipPlane);
     cam->SetFarClipPlane(farClipPlane);
     if (!engine::Camera::Main()) return;
-    // Nobody looks at a pictureless run: a render would draw nothing, so no picture is compared.
+    // Nobody looks at a pictureless run: a render would draw nothing, and no shader reads the
+    // shadow matrix, so neither is made.
     engine::Renderer* renderer = engine::Renderer::Current();
-    if (!renderer || !renderer->Pictureless()) {
-        uint64_t signature = Signature(*cam);
-        if (signature != _drawn) {
-            cam->RenderWithShader(shadowCasterMat);
-            _drawn = signature;
-            ++_renders;
-        }
+    if (renderer && renderer->Pictureless()) return;
+    uint64_t signature = Signature(*cam);
+    if (signature != _drawn) {
+        cam->RenderWithShader(shadowCasterMat);
+        _drawn = signature;
+        ++_renders;
     }
     engine::Shader::SetGlobalMatrix("_WorldToShadow", cam->GPUProjectionMatrix() * cam->WorldToCameraMatrix());
 }

@@ -24,6 +24,7 @@ class SceneObject;
 //   "_ShadowIntensity" global float: `intensity`, set once at creation
 //   "_ShadowTexture"   global texture: the shadow texture
 //   "_WorldToShadow"   global matrix: the shadow camera's GPU projection x world-to-camera, every frame
+//                      that makes a picture (a pictureless renderer draws nothing that reads it)
 //
 // Without a main camera nothing is made or rendered (the shadow camera appears on the first frame
 // that has one). Without a caster material (none set, and "shadowCasterMatPath" does not load) the

@@ -12,12 +12,14 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Screen.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace carom {
 
 GameSession::GameSession(Options options) : _options(options) {
+    engine::Resources::SetKeepLoaded(true);
     _store = engine::KeyValueStore::OpenInMemory();
     engine::KeyValueStore::SetCurrent(_store.get());
     _scene = std::make_unique<engine::Scene>();

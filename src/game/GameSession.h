@@ -21,7 +21,8 @@ namespace carom {
 // and input path, an in-memory store, a fixed seed. With `level` the game starts on that source
 // level (test mode). Start() runs start-up and starts the game as the menu's tap would.
 // The game's services are process-wide singletons bound to the active scene: keep one session
-// alive at a time.
+// alive at a time. Sessions come one after another, so what they load (documents, textures,
+// meshes) is kept for the next (engine::Resources::SetKeepLoaded).
 class GameSession {
 public:
     struct Options {

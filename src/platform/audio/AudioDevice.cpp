@@ -119,6 +119,7 @@ std::shared_ptr<AudioClip> AudioDevice::LoadResolved(const std::string& path, co
     auto clip = std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), path, kind, info->lengthSeconds);
     if (!Prepare(*clip)) return nullptr;
     _clips[key] = clip;
+    Resources::Keep(clip);
     return clip;
 }
 

@@ -24,6 +24,7 @@ void Collider::SetTrigger(bool trigger) {
 void Collider::SetCenter(Vector3 center) {
     if (_center == center) return;
     _center = center;
+    if (_proxy) _proxy->poseCheckedAt = 0;
     ShapeChanged();
 }
 

@@ -64,6 +64,7 @@ private:
     uint64_t _serial = 0;            // registration order; orders events and pairs deterministically
     std::unique_ptr<btCollisionShape> _shape;
     Vector3 _shapeScale;
+    uint64_t _scaleCheckedAt = 0;  // Transform::ChangeCounter() when the scale last matched _shapeScale
     bool _shapeDirty = true;
     int _layer = 0;                         // layer last seen on the object
     std::unique_ptr<PhysicsProxy> _proxy;  // own Bullet object when static or a trigger

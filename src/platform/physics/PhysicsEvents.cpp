@@ -29,6 +29,7 @@ void PhysicsWorld::GatherContacts() {
     int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;  // bounds overlap only (most manifolds): nothing to read
         const PhysicsProxy* p0 = ProxyOf(m->getBody0());
         const PhysicsProxy* p1 = ProxyOf(m->getBody1());
         if (!p0 || !p1) continue;
@@ -44,9 +45,9 @@ void PhysicsWorld::GatherContacts() {
             if (!c0 || !c1 || c0 == c1) continue;
             bool swap = c0->_serial > c1->_serial;
             Touch t;
+            t.order = static_cast<uint32_t>(_touches.size());
             t.key = {std::min(c0->_serial, c1->_serial), std::max(c0->_serial, c1->_serial)};
             t.trigger = trigger;
-            t.order = static_cast<uint32_t>(_touches.size());
             t.a = swap ? c1 : c0;
             t.b = swap ? c0 : c1;
             t.manifold = m;
@@ -63,35 +64,32 @@ void PhysicsWorld::GatherContacts() {
     std::sort(_touches.begin(), _touches.end(),
               [](const Touch& x, const Touch& y) { return x.key < y.key || (x.key == y.key && x.order < y.order); });
 
-    // Pairs that stopped touching, in pair order.
-    auto it = _pairs.begin();
-    for (size_t g = 0; g < _touches.size();) {
-        const PairKey& key = _touches[g].key;
-        while (it != _pairs.end() && it->first < key) {
-            QueueExit(it->second);
-            it = _pairs.erase(it);
-        }
-        if (it != _pairs.end() && it->first == key) ++it;
-        while (g < _touches.size() && _touches[g].key == key) ++g;
-    }
-    while (it != _pairs.end()) {
-        QueueExit(it->second);
-        it = _pairs.erase(it);
-    }
-
-    // Pairs that started touching, and the trigger overlaps that go on.
-    it = _pairs.begin();
+    // One merge of the sorted pair list with the step's touches: pairs that stopped touching are
+    // exits (queued now, in pair order), pairs still touching keep their state, new ones are added.
+    _nextPairs.clear();
+    _groups.clear();
+    size_t p = 0;
     for (size_t g = 0; g < _touches.size();) {
         const Touch& first = _touches[g];
         size_t end = g;
         while (end < _touches.size() && _touches[end].key == first.key) ++end;
-        while (it != _pairs.end() && it->first < first.key) ++it;
-        bool isNew = it == _pairs.end() || it->first != first.key;
-        if (isNew) it = _pairs.emplace_hint(it, first.key, PairState{first.trigger, first.a, first.b});
-        PairState& st = it->second;
-        st.trigger = first.trigger;
-        ++it;
-        if (isNew || st.trigger) {
+        while (p < _pairs.size() && _pairs[p].key < first.key) QueueExit(_pairs[p++].state);
+        const bool isNew = p == _pairs.size() || _pairs[p].key != first.key;
+        if (isNew) _nextPairs.push_back({first.key, PairState{first.trigger, first.a, first.b}});
+        else _nextPairs.push_back(std::move(_pairs[p++]));
+        _nextPairs.back().state.trigger = first.trigger;
+        _groups.push_back({g, end, isNew});
+        g = end;
+    }
+    while (p < _pairs.size()) QueueExit(_pairs[p++].state);
+    std::swap(_pairs, _nextPairs);
+
+    // Then the pairs that started touching, and the trigger overlaps that go on, in pair order.
+    for (const TouchGroup& group : _groups) {
+        const Touch& first = _touches[group.begin];
+        const size_t g = group.begin, end = group.end;
+        const bool isNew = group.isNew;
+        if (isNew || first.trigger) {
             Collider* a = first.a;
             Collider* b = first.b;
             PendingEvent e;
@@ -104,7 +102,7 @@ void PhysicsWorld::GatherContacts() {
             Vector3 preA = a->_body ? a->_body->_preStepVelocity : Vector3{};
             Vector3 preB = b->_body ? b->_body->_preStepVelocity : Vector3{};
             e.relativeVelocityA = preA - preB;
-            if (st.trigger) {
+            if (first.trigger) {
                 if (isNew) {
                     e.type = EEvent::TriggerEnter;
                     _events.push_back(e);
@@ -129,7 +127,6 @@ void PhysicsWorld::GatherContacts() {
                 _events.push_back(std::move(e));
             }
         }
-        g = end;
     }
 }
 

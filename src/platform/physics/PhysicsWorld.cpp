@@ -143,14 +143,12 @@ void PhysicsWorld::RegisterCollider(Collider* c) {
 
 void PhysicsWorld::UnregisterCollider(Collider* c) {
     if (c->_world != this) return;
-    for (auto it = _pairs.begin(); it != _pairs.end();) {
-        if (it->first.lo == c->_serial || it->first.hi == c->_serial) {
-            WakePartners(c);
-            QueueExit(it->second);
-            it = _pairs.erase(it);
-        } else {
-            ++it;
-        }
+    auto involves = [c](const Pair& p) { return p.key.lo == c->_serial || p.key.hi == c->_serial; };
+    if (std::any_of(_pairs.begin(), _pairs.end(), involves)) {
+        WakePartners(c);
+        for (const Pair& p : _pairs)
+            if (involves(p)) QueueExit(p.state);
+        std::erase_if(_pairs, involves);
     }
     if (c->_inCompound && c->_body) {
         // The compound must never outlive a reference to this collider's shape.
@@ -205,6 +203,7 @@ void PhysicsWorld::RefreshBody(RigidBody* b) {
     b->Bt().setWorldTransform(t);
     b->Bt().setInterpolationWorldTransform(t);
     b->_lastPose = TransformPose(b->GetTransform());
+    b->_poseCheckedAt = 0;
     AddProxy(*b->_proxy);
     b->WakeUp();
 }
@@ -278,6 +277,7 @@ void PhysicsWorld::EnsureShape(Collider* c) {
     if (c->_proxy && c->_proxy->inWorld) RemoveProxy(*c->_proxy);
     c->_shape = c->CreateShape(scale);
     c->_shapeScale = scale;
+    c->_scaleCheckedAt = 0;
     c->_shapeDirty = false;
     if (c->_proxy) c->_proxy->object->setCollisionShape(c->_shape.get());
 }
@@ -319,6 +319,7 @@ void PhysicsWorld::PlaceOwnProxy(Collider* c, RigidBody* owner) {
     o.setWorldTransform(pose.ToBt());
     o.setInterpolationWorldTransform(pose.ToBt());
     p.lastPose = pose;
+    p.poseCheckedAt = 0;
     AddProxy(p);
 }
 
@@ -384,6 +385,7 @@ void PhysicsWorld::RebuildBody(RigidBody* b) {
     b->Bt().setWorldTransform(t);
     b->Bt().setInterpolationWorldTransform(t);
     b->_lastPose = pose;
+    b->_poseCheckedAt = 0;
     AddProxy(*b->_proxy);
     b->WakeUp();
 }
@@ -431,7 +433,12 @@ void PhysicsWorld::Resolve() {
 
 void PhysicsWorld::SyncFromScene() {
     for (Collider* c : _colliders) {
-        if (c->GetTransform()->LossyScale() != c->_shapeScale) _dirty = true;
+        // The scale is looked at only when the transform chain changed since it last matched.
+        const Transform* t = c->GetTransform();
+        if (c->_scaleCheckedAt == 0 || t->ChainChangedAt() > c->_scaleCheckedAt) {
+            if (t->LossyScale() != c->_shapeScale) _dirty = true;
+            else c->_scaleCheckedAt = Transform::ChangeCounter();
+        }
         int layer = c->GetGameObject()->Layer();
         if (layer != c->_layer) {
             c->_layer = layer;
@@ -460,6 +467,12 @@ void PhysicsWorld::SyncFromScene() {
                 t->SetRotation(b->_pendingMove.rotation);
                 b->_hasPendingMove = false;
             }
+        }
+        // The object's pose is computed only when its transform chain changed since it was last
+        // found equal to _lastPose (a resting or sleeping body costs no pose math).
+        if (b->_poseCheckedAt != 0 && t->ChainChangedAt() <= b->_poseCheckedAt) {
+            // unchanged
+        } else if (b->_isKinematic) {
             Pose now = TransformPose(t);
             if (now != b->_lastPose) {
                 // Only the current transform: Bullet derives the push velocity from the last one.
@@ -480,6 +493,7 @@ void PhysicsWorld::SyncFromScene() {
                 ++_queryEpoch;
             }
         }
+        b->_poseCheckedAt = Transform::ChangeCounter();
         // Colliders on descendants may move relative to the body.
         for (size_t i = 0; i < b->_colliders.size(); ++i) {
             Collider* c = b->_colliders[i];
@@ -504,7 +518,10 @@ void PhysicsWorld::SyncFromScene() {
     for (Collider* c : _colliders) {
         if (!c->_proxy || !c->_proxy->inWorld) continue;
         PhysicsProxy& p = *c->_proxy;
+        if (p.poseCheckedAt != 0 && c->GetTransform()->ChainChangedAt() <= p.poseCheckedAt) continue;
         Pose now = ColliderPose(c);
+        // Every way on below ends with lastPose = now.
+        p.poseCheckedAt = Transform::ChangeCounter();
         if (now == p.lastPose) continue;
         // A jump farther than anything moves in one step is a teleport (a level root placed along
         // the table): the collider is put there without sweeping, so it pushes nothing on its way.
@@ -600,6 +617,7 @@ void PhysicsWorld::WriteBack() {
         t->SetRotation(pose.rotation);
         t->SetPosition(pose.position);
         b->_lastPose = TransformPose(t);
+        b->_poseCheckedAt = Transform::ChangeCounter();
     }
 }
 

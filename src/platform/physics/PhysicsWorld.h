@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -151,6 +150,15 @@ private:
         bool trigger = false;
         Ref<Collider> a, b;  // a has the lower serial
     };
+    struct Pair {
+        PairKey key;
+        PairState state;
+    };
+    // A pair's run of touches in a step, and whether the pair started touching in it.
+    struct TouchGroup {
+        size_t begin = 0, end = 0;
+        bool isNew = false;
+    };
     // A collider pair touching in a step: one manifold point of a compound, or all the touching
     // points of a manifold between single shapes. Valid until the next Bullet step.
     struct Touch {
@@ -227,8 +235,10 @@ private:
     uint64_t _queryEpoch = 0;
     bool _stepping = false;
     float _lastDt = 0.02f;
-    std::map<PairKey, PairState> _pairs;
-    std::vector<Touch> _touches;  // scratch of GatherContacts
+    std::vector<Pair> _pairs;         // touching pairs, sorted by key
+    std::vector<Pair> _nextPairs;     // scratch of GatherContacts: the step's new list
+    std::vector<Touch> _touches;      // scratch of GatherContacts
+    std::vector<TouchGroup> _groups;  // scratch of GatherContacts
     std::vector<PendingEvent> _events;
 };
 

@@ -136,6 +136,7 @@ void RigidBody::SetPosition(Vector3 p) {
     // The world inertia follows the orientation; Bullet refreshes it only when it integrates.
     if (!_isKinematic) Bt().updateInertiaTensor();
     _lastPose = pose;
+    _poseCheckedAt = 0;
     _hasPendingMove = false;
     if (_world) {
         _world->MarkDirty();  // AABB refresh before the next query

@@ -142,6 +142,7 @@ private:
     btVector3 _localInertia{0, 0, 0};
     Pose _principal;   // the Bullet body's frame (centre of mass) relative to the object's frame
     Pose _lastPose;    // object pose last written or synced, to detect teleports
+    uint64_t _poseCheckedAt = 0;  // as PhysicsProxy::poseCheckedAt, for _lastPose
     bool _massDirty = true;
     bool _hasPendingMove = false;
     Pose _pendingMove;

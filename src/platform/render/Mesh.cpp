@@ -324,6 +324,7 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view name) {
     else m->SetNormals(std::move(normals));
     m->RecalculateBounds();
     cache[std::string(name)] = m;
+    Resources::Keep(m);
     return m;
 }
 

@@ -91,6 +91,7 @@ std::shared_ptr<Texture> Texture::Load(std::string_view name) {
     }
     t->SetName(std::string(name));
     cache[std::string(name)] = t;
+    Resources::Keep(t);
     return t;
 }
 

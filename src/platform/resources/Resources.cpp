@@ -18,6 +18,8 @@ struct ResourceState {
     fs::path root;
     std::vector<fs::path> extraRoots;  // searched after `root`
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> jsonCache;
+    bool keepLoaded = false;
+    std::vector<std::shared_ptr<const void>> kept;
 };
 ResourceState& State() {
     static ResourceState s;
@@ -137,10 +139,25 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view name)
         return nullptr;
     }
     s.jsonCache.emplace(std::string(name), doc);
+    Keep(doc);
     return doc;
 }
 
-void Resources::ClearCache() { State().jsonCache.clear(); }
+void Resources::ClearCache() {
+    State().jsonCache.clear();
+    State().kept.clear();
+}
+
+void Resources::SetKeepLoaded(bool keep) {
+    State().keepLoaded = keep;
+    if (!keep) State().kept.clear();
+}
+
+bool Resources::KeepLoaded() { return State().keepLoaded; }
+
+void Resources::Keep(std::shared_ptr<const void> asset) {
+    if (State().keepLoaded && asset) State().kept.push_back(std::move(asset));
+}
 
 void Resources::UnloadUnusedAssets() {
     auto& cache = State().jsonCache;
@@ -163,7 +180,10 @@ bool Resources::JsonRequest::IsDone() const {
     if (!_shared || _shared->future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     auto [doc, error] = _shared->future.get();
     if (!doc && !error.empty()) Log::Error(error);
-    if (doc) State().jsonCache.emplace(_name, doc);
+    if (doc) {
+        State().jsonCache.emplace(_name, doc);
+        Keep(doc);
+    }
     _result = doc;
     _done = true;
     return true;

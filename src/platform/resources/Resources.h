@@ -40,9 +40,18 @@ public:
     static std::optional<std::string> LoadText(std::string_view name, std::initializer_list<const char*> extensions = {});
     // Parsed JSON ("name" or "name.json"), cached per name; null on failure, error logged.
     static std::shared_ptr<const nlohmann::json> LoadJson(std::string_view name);
+    // Drops the cached documents and what KeepLoaded holds (also done by SetRoot and SetRoots).
     static void ClearCache();
     // Drops cached documents that nothing outside the cache holds any more.
     static void UnloadUnusedAssets();
+    // Tools that run one game after another in a process (level replay, solve, stats, check) keep
+    // what the games load: while on, every JSON document, texture and mesh loaded is also held
+    // here, so the next game finds it in its cache instead of reading and decoding it again. Off
+    // by default, so that a game frees what it no longer uses; turning it off lets go.
+    static void SetKeepLoaded(bool keep);
+    static bool KeepLoaded();
+    // Holds `asset` while KeepLoaded() is on (loaders call it with what they loaded).
+    static void Keep(std::shared_ptr<const void> asset);
     static size_t CachedCount();
 
     // Asynchronous JSON load: the file is read and parsed on a worker thread; the result is handed

@@ -1,5 +1,7 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,12 @@ struct Collision {
     Transform* GetTransform() const;
 };
 
+// The per-frame hooks a component implements, as bits. The scene's hook passes visit only the
+// components whose type overrides the hook (so the many components without an Update cost nothing
+// per frame). A component made with Component::Make<T> (AddComponent, the prefab registry) gets its
+// type's bits; one made otherwise is assumed to implement every hook.
+enum EFrameHook : uint8_t { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4, kAllFrameHooks = 7 };
+
 // Base of every component. The hooks are called by the scene in the order documented in Scene.h:
 //   Awake    when the component first finds itself active in the hierarchy (at once inside the add or
 //            the instantiate; for an inactive hierarchy, when it first becomes active); then OnEnable.
@@ -53,6 +61,25 @@ public:
 
     SceneObject* GetGameObject() const { return _owner; }
     Transform* GetTransform() const;
+
+    // A new component of type T that knows which frame hooks T overrides (see EFrameHook).
+    template <class T, class... Args>
+    static std::unique_ptr<T> Make(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        static_cast<Component*>(c.get())->_frameHooks = FrameHooksOf<T>();
+        return c;
+    }
+    // The hooks T overrides. A hook counts as overridden unless `&T::Hook` names Component's own
+    // (so one hidden or made inaccessible in T is called, to be safe).
+    template <class T>
+    static constexpr uint8_t FrameHooksOf() {
+        uint8_t bits = 0;
+        if constexpr (!requires { { &T::FixedUpdate } -> std::same_as<void (Component::*)()>; }) bits |= kHookFixedUpdate;
+        if constexpr (!requires { { &T::Update } -> std::same_as<void (Component::*)()>; }) bits |= kHookUpdate;
+        if constexpr (!requires { { &T::LateUpdate } -> std::same_as<void (Component::*)()>; }) bits |= kHookLateUpdate;
+        return bits;
+    }
+    uint8_t FrameHooks() const { return _frameHooks; }
 
     // Registered type name (set by the component registry or by AddComponent).
     const std::string& TypeName() const { return _typeName; }
@@ -88,6 +115,9 @@ public:
     // Called by the scene after the object moved in the hierarchy or changed transform by a
     // teleport; physics components use it to resync.
     virtual void OnTransformTeleported() {}
+    // Called when SetLocalScale changes the local scale of an object whose Transform was asked
+    // to report it (Transform::ReportScaleChanges); UI layout uses it to redo only what changed.
+    virtual void OnLocalScaleChanged() {}
 
 private:
     friend class SceneObject;
@@ -99,10 +129,12 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    uint8_t _frameHooks = kAllFrameHooks;
     // Place in the scene's cached list of active components: the list's build number and index.
     uint64_t _activeListStamp = 0;
     uint32_t _activeListIndex = 0;
-    uint64_t _registryBits = 0;  // the scene's type registries that hold this component
+    uint64_t _registryBits = 0;    // the scene's type registries that hold this component
+    uint64_t _registryMisses = 0;  // the scene's type registries whose type this is not
 };
 
 }  // namespace engine

@@ -26,5 +26,5 @@ public:
 
 #define ENGINE_REGISTER_COMPONENT_AS(Type, Name) \
     static const bool engine_registered_##Type = \
-        ::engine::ComponentRegistry::Register(Name, [] { return std::make_unique<Type>(); })
+        ::engine::ComponentRegistry::Register(Name, [] { return ::engine::Component::Make<Type>(); })
 #define ENGINE_REGISTER_COMPONENT(Type) ENGINE_REGISTER_COMPONENT_AS(Type, #Type)

@@ -37,24 +37,25 @@ SceneObject* PrefabContext::Resolve(std::string_view path) const {
 FieldReader::FieldReader(const json& fields, PrefabContext& ctx, std::string nodePath, std::string component)
     : _fields(fields), _ctx(ctx), _node(std::move(nodePath)), _component(std::move(component)) {}
 
-bool FieldReader::Has(std::string_view key) const {
-    if (std::find(_asked.begin(), _asked.end(), key) == _asked.end()) _asked.emplace_back(key);
-    return _fields.is_object() && _fields.contains(key);
-}
+bool FieldReader::Has(std::string_view key) const { return Raw(key) != nullptr; }
 
 void FieldReader::ReportUnread(std::initializer_list<std::string_view> ignored) {
     if (!_fields.is_object()) return;
     for (auto it = _fields.begin(); it != _fields.end(); ++it) {
         const std::string& key = it.key();
         if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
-        if (std::find(_asked.begin(), _asked.end(), key) != _asked.end()) continue;
+        if (std::find(_read.begin(), _read.end(), &it.value()) != _read.end()) continue;
         Report(key, "unknown field");
     }
 }
 
 const json* FieldReader::Raw(std::string_view key) const {
-    if (!Has(key)) return nullptr;
-    return &_fields.find(key).value();
+    if (!_fields.is_object()) return nullptr;
+    auto it = _fields.find(key);
+    if (it == _fields.end()) return nullptr;
+    const json* value = &it.value();
+    if (std::find(_read.begin(), _read.end(), value) == _read.end()) _read.push_back(value);
+    return value;
 }
 
 void FieldReader::Report(std::string_view key, std::string problem) {

@@ -158,7 +158,8 @@ private:
     PrefabContext& _ctx;
     std::string _node;
     std::string _component;
-    mutable std::vector<std::string> _asked;  // keys any read asked about
+    // The values of the keys any read asked about (a key the object lacks is never unread).
+    mutable std::vector<const nlohmann::json*> _read;
 };
 
 class Prefab {

@@ -61,6 +61,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, 
     Vector3 wp = raw->GetTransform()->LocalPosition();
     Quaternion wr = raw->GetTransform()->LocalRotation();
     raw->GetTransform()->_parent = parent;
+    raw->GetTransform()->Changed();
     if (parent)
         parent->_children.push_back(std::move(tree));
     else
@@ -81,6 +82,7 @@ std::unique_ptr<SceneObject> Scene::DetachFromParent(SceneObject* obj) {
             std::unique_ptr<SceneObject> out = std::move(*it);
             list.erase(it);
             out->GetTransform()->_parent = nullptr;
+            out->GetTransform()->Changed();
             return out;
         }
     return nullptr;
@@ -155,18 +157,26 @@ void Scene::LogHookFailure(Component* c, const char* hook, const char* what) {
     Log::Errorf("{} threw in {}: {}", DescribeComponent(c), hook, what);
 }
 
-std::shared_ptr<const std::vector<Component*>> Scene::ActiveList() {
+std::shared_ptr<const Scene::ActiveLists> Scene::ActiveList() {
     if (!_activeList) {
-        auto list = std::make_shared<std::vector<Component*>>();
+        auto lists = std::make_shared<ActiveLists>();
+        lists->all.reserve(_activeListSizes[0]);
+        lists->fixedUpdate.reserve(_activeListSizes[1]);
+        lists->update.reserve(_activeListSizes[2]);
+        lists->lateUpdate.reserve(_activeListSizes[3]);
         // Each component keeps its place in the list: the type registries read their order from it.
         const uint64_t stamp = ++_activeListStamp;
         uint32_t index = 0;
-        ForEachActiveComponent([&](Component* c) {
+        VisitActive([&](Component* c) {
             c->_activeListStamp = stamp;
             c->_activeListIndex = index++;
-            list->emplace_back(c);
+            lists->all.emplace_back(c);
+            if (c->_frameHooks & kHookFixedUpdate) lists->fixedUpdate.emplace_back(c);
+            if (c->_frameHooks & kHookUpdate) lists->update.emplace_back(c);
+            if (c->_frameHooks & kHookLateUpdate) lists->lateUpdate.emplace_back(c);
         });
-        _activeList = std::move(list);
+        _activeListSizes = {lists->all.size(), lists->fixedUpdate.size(), lists->update.size(), lists->lateUpdate.size()};
+        _activeList = std::move(lists);
     }
     return _activeList;
 }
@@ -213,34 +223,22 @@ void Scene::CollectActive(std::vector<Ref<Component>>& out) const {
     ForEachActiveComponent([&out](Component* c) { out.emplace_back(c); });
 }
 
-void Scene::ForEachActiveComponent(const std::function<void(Component*)>& fn) const {
-    std::vector<const SceneObject*> stack;
-    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-        const SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->ActiveInHierarchy()) continue;
-        for (auto& c : o->_components)
-            if (c->IsAlive()) fn(c.get());
-        const auto& kids = o->GetTransform()->_children;
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
-    }
-}
+void Scene::ForEachActiveComponent(const std::function<void(Component*)>& fn) const { VisitActive(fn); }
 
 void Scene::RunStarts() {
     if (!_startsPending) return;
     _startsPending = false;
-    auto list = ActiveList();
-    for (Component* c : *list) {
+    auto lists = ActiveList();
+    for (Component* c : lists->all) {
         if (c->_started || !HookDue(c)) continue;
         c->_started = true;
         SafeCall(c, "Start", [c] { c->Start(); });
     }
 }
 
-void Scene::RunHook(void (Component::*hook)(), const char* name) {
-    auto list = ActiveList();
-    for (Component* c : *list) {
+void Scene::RunHook(std::vector<Component*> ActiveLists::*list, void (Component::*hook)(), const char* name) {
+    auto lists = ActiveList();
+    for (Component* c : (*lists).*list) {
         if (!c->_started || !HookDue(c)) continue;
         SafeCall(c, name, [c, hook] { (c->*hook)(); });
     }
@@ -251,15 +249,15 @@ void Scene::Step(double dt) {
     RunStarts();
     if (!_clock.Paused()) {
         while (_clock.NextFixedStep()) {
-            RunHook(&Component::FixedUpdate, "FixedUpdate");
+            RunHook(&ActiveLists::fixedUpdate, &Component::FixedUpdate, "FixedUpdate");
             _physics->Step(_clock.FixedDeltaTime());
             _physics->DispatchEvents();
         }
     }
     RunStarts();
-    RunHook(&Component::Update, "Update");
+    RunHook(&ActiveLists::update, &Component::Update, "Update");
     RunRoutinesAndInvokes();
-    RunHook(&Component::LateUpdate, "LateUpdate");
+    RunHook(&ActiveLists::lateUpdate, &Component::LateUpdate, "LateUpdate");
 }
 
 void Scene::EndFrame() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -174,14 +175,36 @@ private:
         double due;
     };
 
+    // Every live component of an active object, depth-first (`all`), and for each frame hook the
+    // ones among them whose type implements it, in the same order. Shared so that a pass keeps
+    // walking its own snapshot while hooks change the hierarchy. Raw pointers are safe for a pass:
+    // a component destroyed meanwhile keeps its memory until EndFrame (it tests not alive), and any
+    // destruction drops the lists before the next pass.
+    struct ActiveLists {
+        std::vector<Component*> all;
+        std::vector<Component*> fixedUpdate, update, lateUpdate;
+    };
     void RunStarts();
-    void RunHook(void (Component::*hook)(), const char* name);
+    void RunHook(std::vector<Component*> ActiveLists::*list, void (Component::*hook)(), const char* name);
     void CollectActive(std::vector<Ref<Component>>& out) const;
-    // Every live component of an active object, depth-first; shared so that a pass keeps walking
-    // its own snapshot while hooks change the hierarchy. Raw pointers are safe for a pass: a
-    // component destroyed meanwhile keeps its memory until EndFrame (it tests not alive), and any
-    // destruction drops the list before the next pass.
-    std::shared_ptr<const std::vector<Component*>> ActiveList();
+    std::shared_ptr<const ActiveLists> ActiveList();
+    // Calls fn(Component*) for every live component of an object active in the hierarchy,
+    // depth-first in hierarchy order.
+    template <class F>
+    void VisitActive(F&& fn) const {
+        std::vector<const SceneObject*> stack;  // its own: fn may start another visit
+        stack.reserve(64);
+        for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
+        while (!stack.empty()) {
+            const SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!o->ActiveInHierarchy()) continue;
+            for (auto& c : o->_components)
+                if (c->IsAlive()) fn(c.get());
+            const auto& kids = o->GetTransform()->_children;
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(it->get());
+        }
+    }
     // Component::IsActiveAndEnabled, inlined for the hook passes.
     static bool HookDue(const Component* c) {
         return c->_enabled && !c->_invalidated && c->_owner && c->_owner->ActiveInHierarchy();
@@ -207,7 +230,8 @@ private:
     std::vector<RoutineEntry> _routines;
     std::vector<InvokeEntry> _invokes;
     uint64_t _nextRoutineId = 1;
-    std::shared_ptr<const std::vector<Component*>> _activeList;
+    std::shared_ptr<const ActiveLists> _activeList;
+    std::array<size_t, 4> _activeListSizes{};  // of the last lists built, to reserve
     uint64_t _activeListStamp = 0;
     // Some component may be due its Start: set by every change that can make an unstarted
     // component active and enabled (hierarchy, enable), cleared when a start pass begins.

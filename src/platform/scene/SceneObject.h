@@ -44,7 +44,7 @@ public:
     // before returning.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        auto c = Component::Make<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         AttachComponent(std::move(c), "");
         return raw;

@@ -64,12 +64,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
+    Changed();
     _owner->RefreshActive(parent ? parent->_owner->ActiveInHierarchy() : true);
     for (auto& c : _owner->Components()) c->OnTransformTeleported();
 }
 
 void Transform::AttachBuiltChild(std::unique_ptr<SceneObject> child) {
     child->GetTransform()->_parent = this;
+    child->GetTransform()->Changed();
     _children.push_back(std::move(child));
 }
 
@@ -78,12 +80,26 @@ std::unique_ptr<SceneObject> Transform::DetachBuiltChild(size_t i) {
     std::unique_ptr<SceneObject> c = std::move(_children[i]);
     _children.erase(_children.begin() + static_cast<long>(i));
     c->GetTransform()->_parent = nullptr;
+    c->GetTransform()->Changed();
     return c;
 }
 
-void Transform::SetLocalPosition(Vector3 p) { _localPosition = p; }
-void Transform::SetLocalRotation(Quaternion q) { _localRotation = q.Normalized(); }
-void Transform::SetLocalScale(Vector3 s) { _localScale = s; }
+void Transform::SetLocalPosition(Vector3 p) {
+    _localPosition = p;
+    Changed();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    _localRotation = q.Normalized();
+    Changed();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    const bool report = _reportScale && !(s == _localScale);
+    _localScale = s;
+    Changed();
+    if (report)
+        for (auto& c : _owner->Components())
+            if (c->IsAlive()) c->OnLocalScaleChanged();
+}
 
 Vector3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
@@ -91,6 +107,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 p) {
     _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 Quaternion Transform::Rotation() const {
@@ -99,6 +116,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     _localRotation = _parent ? (_parent->Rotation().Inverse() * q).Normalized() : q.Normalized();
+    Changed();
 }
 
 Vector3 Transform::LossyScale() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@ class SceneObject;
 // World values are computed from the chain of parents on demand.
 class Transform {
 public:
-    explicit Transform(SceneObject* owner) : _owner(owner) {}
+    explicit Transform(SceneObject* owner) : _owner(owner) { Changed(); }
 
     SceneObject* GetGameObject() const { return _owner; }
 
@@ -38,7 +39,22 @@ public:
     Quaternion LocalRotation() const { return _localRotation; }
     void SetLocalRotation(Quaternion q);
     Vector3 LocalScale() const { return _localScale; }
+    // A change of value calls OnLocalScaleChanged on the object's components once something asked
+    // for it with ReportScaleChanges (asking lasts for the object's life).
     void SetLocalScale(Vector3 s);
+    void ReportScaleChanges() { _reportScale = true; }
+
+    // Change stamps, for code that keeps what it derived from world poses (physics sync): every
+    // change of a transform's local values or of its parent takes the next value of one
+    // process-wide counter. A world pose computed when the counter read E is still the same while
+    // ChainChangedAt() <= E.
+    static uint64_t ChangeCounter() { return s_changes; }
+    // The latest stamp of this transform and its ancestors.
+    uint64_t ChainChangedAt() const {
+        uint64_t latest = _changedAt;
+        for (const Transform* p = _parent; p; p = p->_parent) latest = latest > p->_changedAt ? latest : p->_changedAt;
+        return latest;
+    }
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -65,12 +81,16 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    void Changed() { _changedAt = ++s_changes; }
+    static inline uint64_t s_changes = 0;
     SceneObject* _owner;
     Transform* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();
+    bool _reportScale = false;
+    uint64_t _changedAt = 0;
 };
 
 }  // namespace engine

@@ -7,7 +7,13 @@
 namespace engine {
 
 void TypeRegistry::Offer(Component* c) {
-    if ((c->_registryBits & _bit) != 0 || !_matches(c)) return;
+    if (((c->_registryBits | c->_registryMisses) & _bit) != 0) return;
+    // A component's type never changes: a miss is remembered, so that objects activated again and
+    // again (pooled effects) are not cast again.
+    if (!_matches(c)) {
+        c->_registryMisses |= _bit;
+        return;
+    }
     c->_registryBits |= _bit;
     _members.emplace_back(c);
     _viewStamp = 0;

@@ -19,14 +19,43 @@ float Canvas::ComputeScaleFactor(float w, float h) const {
 }
 
 void Canvas::Layout(float w, float h) {
+    ++_fullPasses;
+    _changed.clear();
+    _settingsChanged = false;
+    _laidOutSize = {w, h};
     _scaleFactor = ComputeScaleFactor(w, h);
     _canvasRect = {{0.0f, 0.0f}, {w / _scaleFactor, h / _scaleFactor}};
     LayoutMapping mapping{{0.0f, h}, {_scaleFactor, _scaleFactor}};
     SceneObject* obj = GetGameObject();
-    if (auto* rt = obj->GetComponent<RectTransform>()) rt->SetComputed(_canvasRect, mapping);
+    // The root's own placement is ignored (it is the canvas rect), but a change of it still
+    // reaches Refresh, which then lays out the whole canvas.
+    if (auto* rt = obj->GetComponent<RectTransform>()) {
+        rt->SetComputed(_canvasRect, mapping);
+        rt->StampLayout(this, _canvasRect, mapping);
+    }
     Transform* t = obj->GetTransform();
     for (size_t i = 0; i < t->ChildCount(); ++i)
-        RectTransform::LayoutTree(t->GetChild(i)->GetGameObject(), _canvasRect, mapping);
+        RectTransform::LayoutTree(t->GetChild(i)->GetGameObject(), _canvasRect, mapping, this);
+}
+
+void Canvas::Refresh(float w, float h) {
+    if (_fullPasses == 0 || _settingsChanged || !(_laidOutSize == Vector2{w, h})) {
+        Layout(w, h);
+        return;
+    }
+    // Queued rects in the order they changed; a rect laid out meanwhile as part of an earlier
+    // one's subtree is no longer queued and is skipped.
+    for (size_t i = 0; i < _changed.size(); ++i) {
+        RectTransform* rt = _changed[i].Get();
+        if (!rt || !rt->_queued) continue;
+        SceneObject* obj = rt->GetGameObject();
+        if (obj == GetGameObject()) {
+            Layout(w, h);
+            return;
+        }
+        RectTransform::LayoutTree(obj, rt->_parentRect, rt->_parentMapping, this);
+    }
+    _changed.clear();
 }
 
 void Canvas::Deserialize(FieldReader& r) {

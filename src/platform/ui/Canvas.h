@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Rect.h"
@@ -20,14 +23,14 @@ enum class ECanvasScaleMode { ScaleWithScreenSize = 0, ConstantPixelSize = 1 };
 class Canvas : public Component {
 public:
     Vector2 ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(Vector2 r) { _referenceResolution = r; }
+    void SetReferenceResolution(Vector2 r) { Set(_referenceResolution, r); }
     float MatchWidthOrHeight() const { return _match; }
-    void SetMatchWidthOrHeight(float m) { _match = m; }
+    void SetMatchWidthOrHeight(float m) { Set(_match, m); }
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int o) { _sortingOrder = o; }
     ECanvasScaleMode ScaleMode() const { return _scaleMode; }
-    void SetScaleMode(ECanvasScaleMode m) { _scaleMode = m; }
-    void SetConstantScaleFactor(float f) { _constantScale = f; }
+    void SetScaleMode(ECanvasScaleMode m) { Set(_scaleMode, m); }
+    void SetConstantScaleFactor(float f) { Set(_constantScale, f); }
 
     // Pixels per canvas unit for a window of the given size.
     float ComputeScaleFactor(float screenWidth, float screenHeight) const;
@@ -38,10 +41,23 @@ public:
 
     // Lays out this canvas and its subtree for the window size.
     void Layout(float screenWidth, float screenHeight);
+    // Brings the last layout up to date for the window size, assuming the hierarchy under the
+    // canvas (objects, their active state, components) is as it was at the last Layout: with the
+    // same size and settings only the rects queued since (RectTransform) are laid out again, each
+    // with its subtree; otherwise, or before any Layout, this is Layout.
+    void Refresh(float screenWidth, float screenHeight);
 
     void Deserialize(FieldReader& reader) override;
 
 private:
+    friend class RectTransform;
+    template <class T>
+    void Set(T& field, T v) {
+        if (v == field) return;
+        field = v;
+        _settingsChanged = true;
+    }
+
     Vector2 _referenceResolution{1080.0f, 1920.0f};
     float _match = 0.5f;
     int _sortingOrder = 0;
@@ -49,6 +65,11 @@ private:
     float _constantScale = 1.0f;
     float _scaleFactor = 1.0f;
     Rect _canvasRect;
+
+    uint64_t _fullPasses = 0;  // Layout calls so far
+    Vector2 _laidOutSize;
+    bool _settingsChanged = false;
+    std::vector<Ref<RectTransform>> _changed;  // rects queued since the last pass, in order
 };
 
 }  // namespace engine::ui

@@ -5,6 +5,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
 
 namespace engine::ui {
 
@@ -23,7 +24,28 @@ void RectTransform::SetComputed(const Rect& layoutRect, const LayoutMapping& own
     _laidOut = true;
 }
 
-void RectTransform::LayoutTree(SceneObject* obj, const Rect& parentRect, const LayoutMapping& parentMapping) {
+Canvas* RectTransform::LayoutCanvas() const { return _canvas.Get(); }
+
+void RectTransform::MarkLayoutChanged() {
+    if (_queued) return;
+    Canvas* c = _canvas.Get();
+    if (!c || _canvasPass != c->_fullPasses) return;  // not under a canvas's last layout: nothing to redo
+    _queued = true;
+    c->_changed.emplace_back(this);
+}
+
+void RectTransform::StampLayout(Canvas* canvas, const Rect& parentRect, const LayoutMapping& parentMapping) {
+    if (canvas) {
+        if (!(_canvas == canvas)) _canvas = canvas;
+        _canvasPass = canvas->_fullPasses;
+        GetTransform()->ReportScaleChanges();
+    }
+    _parentRect = parentRect;
+    _parentMapping = parentMapping;
+    _queued = false;
+}
+
+void RectTransform::LayoutTree(SceneObject* obj, const Rect& parentRect, const LayoutMapping& parentMapping, Canvas* canvas) {
     if (!obj->ActiveInHierarchy()) return;
     Rect rect = parentRect;
     LayoutMapping mapping = parentMapping;
@@ -44,9 +66,10 @@ void RectTransform::LayoutTree(SceneObject* obj, const Rect& parentRect, const L
         mapping.origin = {parentMapping.origin.x + parentMapping.scale.x * pivotPos.x * (1.0f - s.x),
                           parentMapping.origin.y - parentMapping.scale.y * pivotPos.y * (1.0f - s.y)};
         rt->SetComputed(rect, mapping);
+        rt->StampLayout(canvas, parentRect, parentMapping);
     }
     Transform* t = obj->GetTransform();
-    for (size_t i = 0; i < t->ChildCount(); ++i) LayoutTree(t->GetChild(i)->GetGameObject(), rect, mapping);
+    for (size_t i = 0; i < t->ChildCount(); ++i) LayoutTree(t->GetChild(i)->GetGameObject(), rect, mapping, canvas);
 }
 
 void RectTransform::Deserialize(FieldReader& r) {

@@ -1,9 +1,13 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Rect.h"
 
 namespace engine::ui {
+
+class Canvas;
 
 // Maps a layout space (canvas units, y up) to screen pixels (origin top left, y down):
 // screen = (origin.x + x * scale.x, origin.y - y * scale.y).
@@ -25,21 +29,24 @@ struct LayoutMapping {
 // Transform position and rotation are not used by UI objects.
 //
 // The computed rectangles are refreshed by UISystem's layout pass (every Update and Draw) for
-// objects active under a Canvas; before the first pass they are empty.
+// objects active under a Canvas; before the first pass they are empty. A pass redoes only what
+// changed: the setters below (when the value changes) and a change of the object's local scale
+// queue this rect with the canvas that laid it out, and the canvas lays out again just the
+// queued subtrees, from the parent rect each was last laid out in (see Canvas::Refresh).
 //
 // Prefab fields: "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta" ([x, y]).
 class RectTransform : public Component {
 public:
     Vector2 AnchorMin() const { return _anchorMin; }
-    void SetAnchorMin(Vector2 v) { _anchorMin = v; }
+    void SetAnchorMin(Vector2 v) { Set(_anchorMin, v); }
     Vector2 AnchorMax() const { return _anchorMax; }
-    void SetAnchorMax(Vector2 v) { _anchorMax = v; }
+    void SetAnchorMax(Vector2 v) { Set(_anchorMax, v); }
     Vector2 Pivot() const { return _pivot; }
-    void SetPivot(Vector2 v) { _pivot = v; }
+    void SetPivot(Vector2 v) { Set(_pivot, v); }
     Vector2 AnchoredPosition() const { return _anchoredPosition; }
-    void SetAnchoredPosition(Vector2 v) { _anchoredPosition = v; }
+    void SetAnchoredPosition(Vector2 v) { Set(_anchoredPosition, v); }
     Vector2 SizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(Vector2 v) { _sizeDelta = v; }
+    void SetSizeDelta(Vector2 v) { Set(_sizeDelta, v); }
 
     // Rect in the parent's layout space (canvas units, y up), from the last layout pass.
     const Rect& LayoutRect() const { return _layoutRect; }
@@ -53,18 +60,36 @@ public:
 
     // Visual scale factor on top of the Transform scale (button press punches); 1 = none.
     float ExtraScale() const { return _extraScale; }
-    void SetExtraScale(float s) { _extraScale = s; }
+    void SetExtraScale(float s) {
+        if (s == _extraScale) return;
+        _extraScale = s;
+        MarkLayoutChanged();
+    }
 
     // Computes the rect of `obj` inside `parentRect` (the parent's own space, mapped to the screen
     // by `parentMapping`) and recurses into its active children. An object without RectTransform
-    // fills its parent's rect.
-    static void LayoutTree(SceneObject* obj, const Rect& parentRect, const LayoutMapping& parentMapping);
+    // fills its parent's rect. `canvas` (may be null) is the root canvas whose layout this is: the
+    // rects laid out report their changes to it.
+    static void LayoutTree(SceneObject* obj, const Rect& parentRect, const LayoutMapping& parentMapping, Canvas* canvas);
     // Sets the computed values of a canvas root directly.
     void SetComputed(const Rect& layoutRect, const LayoutMapping& ownMapping);
+    // The root canvas of the last layout of this rect (null before any, or when it is gone).
+    Canvas* LayoutCanvas() const;
 
     void Deserialize(FieldReader& reader) override;
+    void OnLocalScaleChanged() override { MarkLayoutChanged(); }
 
 private:
+    friend class Canvas;
+    void Set(Vector2& field, Vector2 v) {
+        if (v == field) return;
+        field = v;
+        MarkLayoutChanged();
+    }
+    // Queues this rect with its canvas, once until it is laid out again.
+    void MarkLayoutChanged();
+    void StampLayout(Canvas* canvas, const Rect& parentRect, const LayoutMapping& parentMapping);
+
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
     Vector2 _pivot{0.5f, 0.5f};
@@ -76,6 +101,15 @@ private:
     Rect _screenRect;
     LayoutMapping _mapping;
     bool _laidOut = false;
+
+    // Where the last layout put this rect: its canvas and that canvas's full-layout count (a rect
+    // whose count is not the canvas's current one was not reached by the canvas's last full
+    // layout, so it is no longer under it), and the parent rect it was laid out in.
+    Ref<Canvas> _canvas;
+    uint64_t _canvasPass = 0;
+    Rect _parentRect;
+    LayoutMapping _parentMapping;
+    bool _queued = false;
 };
 
 }  // namespace engine::ui

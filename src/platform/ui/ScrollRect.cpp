@@ -19,7 +19,7 @@ RectTransform* ParentRect(const RectTransform* rt) {
 void Relayout(RectTransform* rt) {
     RectTransform* parent = ParentRect(rt);
     if (!parent || !parent->IsLaidOut()) return;
-    RectTransform::LayoutTree(rt->GetGameObject(), parent->LayoutRect(), parent->Mapping());
+    RectTransform::LayoutTree(rt->GetGameObject(), parent->LayoutRect(), parent->Mapping(), rt->LayoutCanvas());
 }
 
 // Content smaller than the view is treated as view-sized, placed by its pivot (as it rests).

@@ -37,13 +37,21 @@ UISystem::UISystem(Scene& scene) : _scene(scene) {}
 UISystem::~UISystem() = default;
 
 std::vector<Canvas*> UISystem::Canvases() const {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : _scene.ComponentsOfType<Canvas>()) {
-        if (!c->Enabled()) continue;
-        SceneObject* parent = ParentObject(c->GetGameObject());
-        if (parent && parent->GetComponentInParent<Canvas>()) continue;  // nested: part of its parent's tree
-        roots.push_back(c);
+    // Which canvases are roots changes only with the hierarchy; enabled flags and orders are read
+    // each time.
+    const uint64_t stamp = _scene.HierarchyStamp();
+    if (stamp != _rootCanvasesStamp) {
+        _rootCanvases.clear();
+        for (Canvas* c : _scene.ComponentsOfType<Canvas>()) {
+            SceneObject* parent = ParentObject(c->GetGameObject());
+            if (parent && parent->GetComponentInParent<Canvas>()) continue;  // nested: part of its parent's tree
+            _rootCanvases.push_back(c);
+        }
+        _rootCanvasesStamp = stamp;
     }
+    std::vector<Canvas*> roots;
+    for (Canvas* c : _rootCanvases)
+        if (c->Enabled()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     return roots;
@@ -51,7 +59,17 @@ std::vector<Canvas*> UISystem::Canvases() const {
 
 void UISystem::Layout(float w, float h) {
     _screenSize = {w, h};
-    for (Canvas* c : Canvases()) c->Layout(w, h);
+    // A change of the hierarchy (or of which canvases are drawn) can move any rect: everything is
+    // laid out again. Otherwise each canvas redoes only what changed under it.
+    const uint64_t stamp = _scene.HierarchyStamp();
+    std::vector<Canvas*> canvases = Canvases();
+    const bool full = stamp != _layoutStamp || canvases != _laidOutCanvases;
+    for (Canvas* c : canvases) {
+        if (full) c->Layout(w, h);
+        else c->Refresh(w, h);
+    }
+    _layoutStamp = stamp;
+    _laidOutCanvases = std::move(canvases);
 }
 
 std::set<const SceneObject*> UISystem::ClipNodes() const {

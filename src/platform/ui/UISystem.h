@@ -64,7 +64,8 @@ public:
     float DragThreshold() const { return _dragThreshold; }
     void SetDragThreshold(float px) { _dragThreshold = px; }
 
-    // Lays out every canvas for a window of the given size (pixels).
+    // Lays out every canvas for a window of the given size (pixels). Only what changed since the
+    // last call is laid out again (see Canvas::Refresh).
     void Layout(float screenWidth, float screenHeight);
     // Layout, then the pointer's press, drag, release and click, then scroll inertia and press
     // animations by the scene clock's frame time.
@@ -139,6 +140,12 @@ private:
     std::set<std::string> _reportedMissing;
     mutable std::unordered_map<const SceneObject*, NodeParts> _parts;
     mutable uint64_t _partsStamp = 0;
+    // Canvases not below another canvas, as of the hierarchy stamp.
+    mutable std::vector<Canvas*> _rootCanvases;
+    mutable uint64_t _rootCanvasesStamp = 0;
+    // The hierarchy and the root canvases of the last Layout (the pointers are only compared).
+    uint64_t _layoutStamp = 0;
+    std::vector<Canvas*> _laidOutCanvases;
 };
 
 }  // namespace engine::ui

@@ -1,3 +1,6 @@
+#include <functional>
+#include <optional>
+
 #include "PhysicsFixture.h"
 
 #include <functional>
@@ -177,6 +180,52 @@ TEST_F(PhysicsQueryTest, QueryEpochMovesWithEveryChangeAQueryCouldSee) {
         const uint64_t after = World().QueryEpoch();
         EXPECT_NE(after, before) << c.change;
         before = after;
+    }
+}
+
+// The physics sync skips colliders whose transform chain did not change; every kind of change of
+// a static box's chain (its own transform, an ancestor's, the hierarchy, its centre) must still
+// move it for the next query.
+TEST_F(PhysicsQueryTest, EveryChangeOfAColliderChainMovesItForTheNextQuery) {
+    near->SetActive(false);
+    far->SetActive(false);
+    SceneObject* grand = scene.CreateObject("Grand");
+    SceneObject* parent = scene.CreateObject("Parent", grand->GetTransform());
+    SceneObject* box = MakeBox("Box", {0, 0, 0}, {1, 1, 1});
+    box->GetTransform()->SetParent(parent->GetTransform(), false);
+    SceneObject* elsewhere = scene.CreateObject("Elsewhere");
+    elsewhere->GetTransform()->SetPosition({0, 0, 4});
+    auto* collider = box->GetComponent<BoxCollider>();
+    // Where a ray along +x at z finds the box's near face (nullopt: no hit).
+    auto faceAt = [&](float z) -> std::optional<float> {
+        RaycastHit hit;
+        if (!World().Raycast({-10, 0, z}, {1, 0, 0}, 40.0f, All, EQueryTriggers::Collide, hit)) return std::nullopt;
+        return hit.point.x;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float z, face;
+    } cases[] = {
+        {"own local position", [&] { box->GetTransform()->SetLocalPosition({1, 0, 0}); }, 0, 0.5f},
+        {"parent position", [&] { parent->GetTransform()->SetLocalPosition({1, 0, 0}); }, 0, 1.5f},
+        {"grandparent position", [&] { grand->GetTransform()->SetPosition({0, 0, 2}); }, 2, 1.5f},
+        {"grandparent rotation", [&] { grand->GetTransform()->SetLocalEulerAngles({0, 180, 0}); }, 2, -2.5f},
+        {"parent scale", [&] { parent->GetTransform()->SetLocalScale({2, 2, 2}); }, 2, -4.0f},
+        {"centre", [&] { collider->SetCenter({0.5f, 0, 0}); }, 2, -5.0f},
+        {"reparented, local pose kept", [&] { box->GetTransform()->SetParent(elsewhere->GetTransform(), false); }, 4, 1.0f},
+        {"new parent moved", [&] { elsewhere->GetTransform()->Translate({3, 0, 0}); }, 4, 4.0f},
+    };
+    ASSERT_EQ(faceAt(0), -0.5f);
+    for (auto& c : cases) {
+        c.change();
+        auto face = faceAt(c.z);
+        ASSERT_TRUE(face) << c.what;
+        EXPECT_NEAR(*face, c.face, 1e-3f) << c.what;
+        RunSeconds(0.05);  // and after steps, which sync as well
+        face = faceAt(c.z);
+        ASSERT_TRUE(face) << c.what;
+        EXPECT_NEAR(*face, c.face, 1e-3f) << c.what;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
 #include "platform/resources/Resources.h"
 #include "support/LogCapture.h"
 
@@ -71,4 +73,44 @@ TEST_F(ResourcesCache, AsyncLoadsHitTheCacheReportParseErrorsAndRefuseUnsafeName
         EXPECT_EQ(log.Count(engine::ELogLevel::Error), 1u) << name;
     }
     EXPECT_EQ(Resources::CachedCount(), 1u) << "failures are not cached";
+}
+
+// Games run one after another keep what they loaded for the next: a document, a texture and a
+// mesh that nothing holds any more are the same objects when loaded again (not read again), until
+// keeping is turned off or the cache is cleared.
+TEST_F(ResourcesCache, KeepLoadedHoldsReleasedAssetsUntilTurnedOffOrCleared) {
+    std::ofstream(root / "Docs" / "tri.json") << R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,1,2]})";
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1,
+                                 0, 0, 0, 1, 8, 6, 0, 0, 0, 0x1f, 0x15, 0xc4, 0x89, 0, 0, 0, 13, 'I', 'D', 'A', 'T',
+                                 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0, 0x05, 0, 0x01, 0xff, 0x89, 0x99,
+                                 0x3d, 0x1d, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    std::ofstream(root / "Docs" / "px.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
+    // Loads all three and lets go of them; what is left are weak handles.
+    struct Loaded {
+        std::weak_ptr<const void> doc, texture, mesh;
+        bool AllAlive() const { return !doc.expired() && !texture.expired() && !mesh.expired(); }
+    };
+    auto load = [] {
+        auto doc = Resources::LoadJson("Docs/a");
+        auto texture = engine::Texture::Load("Docs/px");
+        auto mesh = engine::Mesh::Load("Docs/tri");
+        EXPECT_TRUE(doc && texture && mesh);
+        return Loaded{doc, texture, mesh};
+    };
+    Resources::SetKeepLoaded(true);
+    const Loaded first = load();
+    Resources::UnloadUnusedAssets();
+    EXPECT_TRUE(first.AllAlive());
+    EXPECT_EQ(Resources::LoadJson("Docs/a"), first.doc.lock()) << "the next game finds the same document";
+    EXPECT_EQ(engine::Texture::Load("Docs/px"), first.texture.lock());
+
+    Resources::SetKeepLoaded(false);
+    Resources::UnloadUnusedAssets();
+    EXPECT_TRUE(first.doc.expired() && first.texture.expired() && first.mesh.expired()) << "turned off, nothing holds them";
+    // Cleared while on: the kept assets go as well (a new root must not see the old files' content).
+    Resources::SetKeepLoaded(true);
+    const Loaded second = load();
+    Resources::ClearCache();
+    EXPECT_TRUE(second.doc.expired() && second.texture.expired() && second.mesh.expired());
+    Resources::SetKeepLoaded(false);
 }

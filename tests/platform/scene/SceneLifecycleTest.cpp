@@ -211,3 +211,37 @@ TEST_F(SceneTest, PauseStopsTheClockAndNotifies) {
     EXPECT_GT(scene.Clock().Time(), t);
     EXPECT_EQ(spy->seen, (std::vector<bool>{true, false}));
 }
+
+namespace {
+// Frame hooks reached through every way a type can come by them.
+struct UpdateOnly : Behaviour {
+    void Update() override { Tracer("u").Note("Update"); }
+};
+struct InheritsUpdate : UpdateOnly {};  // the override is its base's
+class PrivateLate : public Behaviour {
+    void LateUpdate() override { Tracer("p").Note("LateUpdate"); }
+};
+struct FixedViaBase : Tracer {
+    FixedViaBase() : Tracer("f") {}
+    void Update() override {}  // hides the traced one; FixedUpdate and LateUpdate stay traced
+};
+struct Silent : Behaviour {};
+}  // namespace
+
+TEST_F(SceneTest, EveryOverriddenFrameHookIsCalledWhateverTheWayTheTypeGotIt) {
+    static_assert(Component::FrameHooksOf<Silent>() == 0);
+    static_assert(Component::FrameHooksOf<InheritsUpdate>() == kHookUpdate);
+    static_assert(Component::FrameHooksOf<PrivateLate>() == kHookLateUpdate);
+    auto* o = scene.CreateObject("O");
+    o->AddComponent<Silent>();
+    o->AddComponent<InheritsUpdate>();
+    o->AddComponent<PrivateLate>();
+    o->AddComponent<FixedViaBase>();
+    // Made outside Component::Make: its hooks are unknown, so all of them run.
+    o->AttachComponent(std::make_unique<Tracer>("m"), "");
+    Frame();
+    trace.clear();
+    Frame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"f.FixedUpdate", "m.FixedUpdate", "u.Update", "m.Update",
+                                               "p.LateUpdate", "f.LateUpdate", "m.LateUpdate"}));
+}

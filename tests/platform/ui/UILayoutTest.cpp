@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
@@ -127,4 +130,56 @@ TEST_F(UILayout, PrefabFieldErrorsNameNodeAndField) {
     EXPECT_EQ(issues[0].ToString(),
               "Prefabs/UI/Bad: C/Bar: Image.fillMethod: expected one of Horizontal, Vertical, Radial360");
     EXPECT_EQ(issues[1].ToString(), "Prefabs/UI/Bad: C/Tog: Toggle.group: no object at \"Nowhere\"");
+}
+
+// A layout pass redoes only what changed since the last one; after any kind of change what it
+// shows must be what laying out everything from scratch shows.
+TEST_F(UILayout, LayingOutOnlyWhatChangedMatchesAFullLayout) {
+    auto* canvasObj = MakeCanvas();
+    auto* canvas = canvasObj->GetComponent<Canvas>();
+    auto* panel = MakeWidget(canvasObj, "Panel", {-100, 200}, {600, 800});
+    auto* bare = scene.CreateObject("Bare", panel->GetTransform());  // no RectTransform: fills its parent
+    auto* leaf = MakeWidget(bare, "Leaf", {50, -60}, {100, 80}, {0, 1});
+    auto* other = MakeWidget(canvasObj, "Other", {300, -400}, {200, 200});
+    auto* otherChild = MakeWidget(other, "OtherChild", {10, 10}, {50, 50});
+    auto rt = [](SceneObject* o) { return o->GetComponent<RectTransform>(); };
+    Vector2 size{1080, 1920};
+
+    auto snapshot = [&] {
+        std::vector<float> v;
+        for (RectTransform* r : scene.ComponentsOfType<RectTransform>())
+            for (const Rect& x : {r->LayoutRect(), r->ScreenRect()}) v.insert(v.end(), {x.min.x, x.min.y, x.max.x, x.max.y});
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } cases[] = {
+        {"leaf anchoredPosition", [&] { rt(leaf)->SetAnchoredPosition({70, -20}); }, true},
+        {"panel sizeDelta (leaf follows through a bare node)", [&] { rt(panel)->SetSizeDelta({500, 900}); }, true},
+        {"panel pivot", [&] { rt(panel)->SetPivot({0, 0}); }, true},
+        {"panel anchors", [&] { rt(panel)->SetAnchorMin({0.2f, 0.1f}), rt(panel)->SetAnchorMax({0.8f, 0.9f}); }, true},
+        {"panel local scale", [&] { panel->GetTransform()->SetLocalScale({1.5f, 0.5f, 1}); }, true},
+        {"leaf extra scale", [&] { rt(leaf)->SetExtraScale(1.2f); }, true},
+        {"child, then its parent", [&] { rt(otherChild)->SetSizeDelta({80, 20}), rt(other)->SetAnchoredPosition({0, 0}); }, true},
+        {"same values again", [&] { rt(leaf)->SetAnchoredPosition(rt(leaf)->AnchoredPosition()); }, false},
+        {"screen size", [&] { size = {900, 1900}; }, true},
+        {"canvas match", [&] { canvas->SetMatchWidthOrHeight(1.0f); }, true},
+        {"changed while inactive", [&] { other->SetActive(false), rt(otherChild)->SetAnchoredPosition({-50, 0}), other->SetActive(true); }, true},
+        {"reparented", [&] { leaf->GetTransform()->SetParent(other->GetTransform(), false); }, true},
+        {"new widget", [&] { MakeWidget(bare, "New", {5, 5}, {10, 10}); }, true},
+        {"root placement (ignored)", [&] { rt(canvasObj)->SetAnchoredPosition({33, 33}); }, false},
+        {"leaf again after all that", [&] { rt(leaf)->SetSizeDelta({10, 300}); }, true},
+    };
+    ui.Layout(size.x, size.y);
+    for (auto& c : cases) {
+        auto before = snapshot();
+        c.change();
+        ui.Layout(size.x, size.y);
+        auto incremental = snapshot();
+        canvas->Layout(size.x, size.y);
+        EXPECT_EQ(incremental, snapshot()) << c.what;
+        EXPECT_EQ(incremental != before, c.moves) << c.what;
+    }
 }

@@ -30,6 +30,10 @@ struct PhysicsProxy {
     bool inWorld = false;
     bool promoted = false;  // a Static that has been moved and is now kinematic
     Pose lastPose;          // world pose of the Static/Trigger as last synced
+    // Transform::ChangeCounter() when lastPose was last found equal to the collider's pose (0: not
+    // since lastPose was set otherwise); while nothing in its transform chain changed after it
+    // (and its centre did not change), the pose cannot differ.
+    uint64_t poseCheckedAt = 0;
 
     // The body whose colliders this proxy carries or follows; null for a plain static collider.
     RigidBody* OwnerBody() const { return body; }
