@@ -350,9 +350,8 @@ int GameApp::Main(int argc, char** argv) {
             std::fprintf(stderr, "carom: %s\n", error.c_str());
             return 1;
         }
-        // The runner may have fitted the window to the display.
-        engine::Screen::SetSize(runner.Options().width, runner.Options().height);
-        scene.GetInput().SetScreenSize(runner.Options().width, runner.Options().height);
+        // Screen and Input now measure the drawable in pixels (the runner keeps them so); the
+        // pointer arrives in window points, which the adapter scales to them.
         if (auto icon = engine::Resources::Resolve("Icons/carom-256.png", {})) runner.SetIcon(icon->string());
         // Controller rumble stands in for the phone's vibrator. The subsystem stays up until the
         // process ends: the vibration plug-in keeps its controllers for its whole life.
@@ -364,13 +363,12 @@ int GameApp::Main(int argc, char** argv) {
             if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) vibration->HandleEvent(e);
         });
         engine::SdlInputAdapter adapter(scene.GetInput());
-        adapter.SetWindowSize(runner.Options().width, runner.Options().height);
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(runner.Window(), &windowWidth, &windowHeight);
+        adapter.SetWindowSize(windowWidth, windowHeight);
         runner.AddEventHandler([&](const SDL_Event& e) {
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 adapter.SetWindowSize(e.window.data1, e.window.data2);
-                engine::Screen::SetSize(e.window.data1, e.window.data2);
-                scene.GetInput().SetScreenSize(e.window.data1, e.window.data2);
-            }
             if (bot) return;
             adapter.Handle(e);
             if (e.type == SDL_KEYDOWN && !e.key.repeat) GameKeys::HandleKey(e.key.keysym.sym);
