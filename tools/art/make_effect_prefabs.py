@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the effect prefabs in data/Prefabs/Effects (prefab format 1, see docs/levels.md).
+"""Writes the effect prefabs in data/Prefabs/Effects (prefab format 1, see docs/levels.md), the
+aim's cursor ring (data/CursorCircle.json) and the diamond's gem mesh (data/Meshes/Gem.json).
 
 Bursts (EffectBurst: a pooled flash that grows from startScale to endScale over `duration`
 seconds of game time while it fades) are glowing pieces on the "Effect" layer that cast no
 shadow; the marks of the shot trace and the near miss, and the diamond pickup, are written here
-too. Standard library only; run from anywhere:
+too. The prefab layout (`dumps`) is shared by the other prefab tools. Standard library only; run
+from anywhere:
 
     python3 tools/art/make_effect_prefabs.py [DATA_DIR]
 """
 import json
+import math
 import os
 import sys
 
@@ -129,6 +132,36 @@ def effects():
     }
 
 
+def cursor_circle():
+    """The ring under the finger while aiming (ControlPlayer's cursor)."""
+    return {"name": "CursorCircle", "children": [
+        flat_mark("Ring", "torus", "Materials/CursorRing", (1, 0.3, 1), position=(0, -0.65, 0)),
+    ]}
+
+
+def gem_mesh(top=0.32, bottom=-0.42, girdle=0.06, radius=0.3, sides=6):
+    """A cut gem: two pyramids on a hexagonal girdle, flat-shaded (three vertices a face, each
+    with the face's normal), so every facet catches the light on its own."""
+    ring = [[radius * math.cos(2 * math.pi * k / sides), girdle, radius * math.sin(2 * math.pi * k / sides)]
+            for k in range(sides)]
+    apex, tip = [0, top, 0], [0, bottom, 0]
+    vertices, normals = [], []
+
+    def face(p, q, r):
+        u = [q[i] - p[i] for i in range(3)]
+        v = [r[i] - p[i] for i in range(3)]
+        n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
+        length = math.sqrt(sum(c * c for c in n))
+        vertices.extend([[c if isinstance(c, int) else round(c, 4) for c in w] for w in (p, q, r)])
+        normals.extend([[round(c / length, 4) for c in n]] * 3)
+
+    for k in range(sides):
+        a, b = ring[k], ring[(k + 1) % sides]
+        face(apex, b, a)  # the crown, counter-clockwise seen from outside
+        face(tip, a, b)   # the pavilion
+    return {"vertices": vertices, "normals": normals, "triangles": list(range(len(vertices)))}
+
+
 def leaf(value):
     """Written on one line: scalars, lists of scalars, and objects holding only those."""
     if isinstance(value, dict):
@@ -158,10 +191,15 @@ def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
     out = os.path.join(data, "Prefabs", "Effects")
     os.makedirs(out, exist_ok=True)
-    for name, root in effects().items():
-        with open(os.path.join(out, name + ".json"), "w", encoding="utf-8", newline="\n") as f:
+    prefabs = {os.path.join(out, name + ".json"): root for name, root in effects().items()}
+    prefabs[os.path.join(data, "CursorCircle.json")] = cursor_circle()
+    for path, root in prefabs.items():
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
             f.write(dumps({"format": 1, "root": root}) + "\n")
-    print(f"make_effect_prefabs: {len(effects())} prefabs in {os.path.normpath(out)}")
+    os.makedirs(os.path.join(data, "Meshes"), exist_ok=True)
+    with open(os.path.join(data, "Meshes", "Gem.json"), "w", encoding="utf-8", newline="\n") as f:
+        f.write(json.dumps(gem_mesh()))
+    print(f"make_effect_prefabs: {len(prefabs)} prefabs and the gem mesh in {os.path.normpath(data)}")
 
 
 if __name__ == "__main__":
