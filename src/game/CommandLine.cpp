@@ -146,6 +146,7 @@ void CommandLine::AddLevelCommands() {
     GameOptions& out = _out;
     CLI::App* level = _app->add_subcommand("level", "Check, solve, replay, measure and photograph levels");
     level->group(kCommands);
+    level->require_subcommand(1);
     level->footer(CommandFooter());
     auto paths = [&out](CLI::App* c) {
         c->add_option("PATH", out.paths, kPathHelp)->type_name("");
@@ -198,6 +199,7 @@ void CommandLine::AddLevelCommands() {
 void CommandLine::AddSkinsCommands() {
     CLI::App* skins = _app->add_subcommand("skins", "Check or photograph the skin catalogue");
     skins->group(kCommands);
+    skins->require_subcommand(1);
     skins->footer(CommandFooter());
     CLI::App* check = skins->add_subcommand("check", "Every catalogue skin has its model, show model and icon");
     check->footer(CommandFooter("Prints one line per problem; exit 1 when there is any."));
@@ -208,6 +210,7 @@ void CommandLine::AddSkinsCommands() {
 void CommandLine::AddPrefsCommands() {
     CLI::App* prefs = _app->add_subcommand("prefs", "Read or change the saved progress and settings of the save directory");
     prefs->group(kCommands);
+    prefs->require_subcommand(1);
     prefs->footer(
         "The save directory is --save-dir DIR or the default one. Reading works while a game plays; "
         "delete and reset change nothing (exit 1) while a game plays on the directory.");
@@ -247,10 +250,6 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             error = (where.empty() ? a : where + " " + a) + ": unknown command (expected " + OneOf(commands) + ")";
         else
             error = where + ": unexpected argument \"" + a + "\"";
-        return false;
-    }
-    if (!commands.empty() && at != _app.get()) {
-        error = where + ": expected a command: " + OneOf(commands);
         return false;
     }
     return true;

@@ -66,10 +66,29 @@ CommandLineParser::Result CommandLineParser::Parse(CLI::App& app, std::vector<st
         r.helpText = app.help();  // the help of the command selected on the line
         return r;
     } catch (const CLI::RequiredError& e) {
-        // "KEY is required" -> "prefs get: missing KEY"
+        // "KEY is required" -> "prefs get: missing KEY"; "A subcommand is required" -> "level:
+        // expected a command: check, solve or replay"
         std::string m = e.what(), tail = " is required", where;
-        for (const auto& c : SelectedCommands(app)) where += (where.empty() ? "" : " ") + c;
-        if (EndsWith(m, tail)) m = "missing " + m.substr(0, m.size() - tail.size());
+        const CLI::App* at = &app;
+        for (const auto& c : SelectedCommands(app)) {
+            where += (where.empty() ? "" : " ") + c;
+            at = at->get_subcommand(c);
+        }
+        if (m.rfind("A subcommand", 0) == 0) {
+            std::string names;
+            auto commands = at->get_subcommands([](const CLI::App*) { return true; });
+            for (size_t i = 0; i < commands.size(); ++i)
+                names += (i == 0 ? "" : i + 1 == commands.size() ? " or " : ", ") + commands[i]->get_name();
+            // A word where the command belongs is a misspelt one.
+            auto left = app.remaining(true);
+            if (!left.empty() && left.front().rfind('-', 0) != 0) {
+                r.error = (where.empty() ? "" : where + " ") + left.front() + ": unknown command (expected " + names + ")";
+                return r;
+            }
+            m = "expected a command: " + names;
+        } else if (EndsWith(m, tail)) {
+            m = "missing " + m.substr(0, m.size() - tail.size());
+        }
         r.error = where.empty() ? m : where + ": " + m;
         return r;
     } catch (const CLI::ParseError& e) {
