@@ -14,19 +14,6 @@ namespace {
 
 using engine::CommandLineParser;
 
-// "a, b or c"
-std::string OneOf(const std::vector<std::string>& names) {
-    std::string s;
-    for (size_t i = 0; i < names.size(); ++i) s += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-    return s;
-}
-
-std::vector<std::string> CommandNames(CLI::App& app) {
-    std::vector<std::string> names;
-    for (CLI::App* c : app.get_subcommands([](CLI::App*) { return true; })) names.push_back(c->get_name());
-    return names;
-}
-
 std::string NonEmpty(const std::string& flag, const std::string& v, const char* what) {
     if (v.empty()) CommandLineParser::Reject(flag, std::string("expected ") + what);
     return v;
@@ -241,20 +228,18 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         at = at->get_subcommand(c);
         where += (where.empty() ? "" : " ") + c;
     }
-    std::vector<std::string> commands = CommandNames(*at);
+    std::string commands = CommandLineParser::CommandList(*at);
     if (!r.leftover.empty()) {
-        const std::string& a = r.leftover.front();
+        const std::string a = r.leftover.front().empty() ? "\"\"" : r.leftover.front();
         if (a.size() > 1 && a[0] == '-')
             error = a + ": unknown option" + (where.empty() ? "" : " of " + where);
         else if (!commands.empty())
-            error = (where.empty() ? a : where + " " + a) + ": unknown command (expected " + OneOf(commands) + ")";
+            error = (where.empty() ? a : where + " " + a) + ": unknown command (expected " + commands + ")";
         else
             error = where + ": unexpected argument \"" + a + "\"";
         return false;
     }
     return true;
 }
-
-std::string CommandLine::Help() const { return _app->help(); }
 
 }  // namespace carom

@@ -24,8 +24,6 @@ public:
 
     // False with a one-line error (without the program name) naming the flag or the command.
     bool Parse(const std::vector<std::string>& args, std::string& error);
-    // What `carom --help` prints.
-    std::string Help() const;
 
     // Printed on stderr after every usage error ("carom: ERROR", then this; exit status 2).
     static constexpr const char* TryHelp = "Try 'carom --help'.";

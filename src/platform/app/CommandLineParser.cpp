@@ -75,10 +75,7 @@ CommandLineParser::Result CommandLineParser::Parse(CLI::App& app, std::vector<st
             at = at->get_subcommand(c);
         }
         if (m.rfind("A subcommand", 0) == 0) {
-            std::string names;
-            auto commands = at->get_subcommands([](const CLI::App*) { return true; });
-            for (size_t i = 0; i < commands.size(); ++i)
-                names += (i == 0 ? "" : i + 1 == commands.size() ? " or " : ", ") + commands[i]->get_name();
+            std::string names = CommandList(*at);
             // A word where the command belongs is a misspelt one.
             auto left = app.remaining(true);
             if (!left.empty() && left.front().rfind('-', 0) != 0) {
@@ -109,6 +106,14 @@ std::vector<std::string> CommandLineParser::SelectedCommands(const CLI::App& app
         at = selected.front();
         names.push_back(at->get_name());
     }
+}
+
+std::string CommandLineParser::CommandList(const CLI::App& app) {
+    std::string names;
+    auto commands = app.get_subcommands([](const CLI::App*) { return true; });
+    for (size_t i = 0; i < commands.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == commands.size() ? " or " : ", ") + commands[i]->get_name();
+    return names;
 }
 
 }  // namespace engine

@@ -40,6 +40,8 @@ public:
 
     // The commands selected on the parsed line, outermost first ({"level", "check"}).
     static std::vector<std::string> SelectedCommands(const CLI::App& app);
+    // The names of `app`'s commands for a message: "check, solve or replay" ("" for none).
+    static std::string CommandList(const CLI::App& app);
 };
 
 }  // namespace engine
