@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the pieces levels place, data/Prefabs/Props/*.json (prefab format 1, docs/levels.md).
+"""Writes the pieces levels place, data/Prefabs/Props/*.json (prefab format 1, docs/levels.md),
+and the skill's clone ball, data/Prefabs/Skill/ClonePlayerObj.json.
 
 A level file (level_builder.py) only places these by "prefab"; what a piece is — its collider and
 physics values, its behaviour's fields and the primitives it is drawn with — is written here. The
@@ -152,15 +153,44 @@ def props():
     }
 
 
+def clone_ball():
+    """A ball of the multi-ball skill: the player's ball without the aim, spinning its skin as it
+    rolls and trailing a short orange tail."""
+    return {
+        "name": "ClonePlayerObj",
+        "tag": "Player",
+        "layer": "Player",
+        "components": [
+            {"type": "RigidBody", "mass": 1, "drag": 0.1, "angularDrag": 0.5, "freezeRotationX": True,
+             "freezeRotationY": True, "freezeRotationZ": True},
+            {"type": "SphereCollider", "radius": 0.5, "bounciness": 1.0, "friction": 0.1, "rollingFriction": 0.0},
+            {"type": "ClonePlayer", "SkinRoot": "SKin"},
+        ],
+        "children": [
+            {"name": "SKin", "components": [{"type": "RollTheBall", "AutoRotate": True}]},
+            {"name": "Tail", "components": [
+                {"type": "TrailRenderer", "time": 0.3, "startWidth": 0.6, "endWidth": 0.0,
+                 "startColor": [1.0, 0.55, 0.1, 0.6], "endColor": [1.0, 0.2, 0.05, 0], "minVertexDistance": 0.1},
+            ]},
+        ],
+    }
+
+
+def write(path, root):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(dumps({"format": 1, "root": root}) + "\n")
+
+
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
     out = os.path.join(data, "Prefabs", "Props")
     os.makedirs(out, exist_ok=True)
     pieces = props()
     for name, root in pieces.items():
-        with open(os.path.join(out, name + ".json"), "w", encoding="utf-8", newline="\n") as f:
-            f.write(dumps({"format": 1, "root": root}) + "\n")
-    print(f"make_props: {len(pieces)} prefabs in {os.path.normpath(out)}")
+        write(os.path.join(out, name + ".json"), root)
+    os.makedirs(os.path.join(data, "Prefabs", "Skill"), exist_ok=True)
+    write(os.path.join(data, "Prefabs", "Skill", "ClonePlayerObj.json"), clone_ball())
+    print(f"make_props: {len(pieces)} props in {os.path.normpath(out)} and the clone ball")
 
 
 if __name__ == "__main__":
