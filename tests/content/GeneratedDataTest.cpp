@@ -1,4 +1,4 @@
-// The prefab and material tools write exactly what is shipped: a hand edit of a generated file
+// The prefab, material and screen tools that take a data directory write exactly what is shipped: a hand edit of a generated file
 // would be lost the next time its tool runs.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,9 @@ TEST(GeneratedData, PrefabAndMaterialToolsWriteTheShippedFiles) {
     const fs::path data = CAROM_SOURCE_DATA_DIR, tools = data.parent_path() / "tools";
     const fs::path out = fs::temp_directory_path() / ("carom-generated-" + std::to_string(getpid()));
     fs::remove_all(out);
-    for (const char* tool : {"art/make_effect_prefabs.py", "art/make_materials.py", "levels/make_props.py"}) {
+    for (const char* tool :
+         {"art/make_effect_prefabs.py", "art/make_materials.py", "levels/make_props.py", "ui/make_menu_screens.py",
+          "ui/make_publisher_screens.py"}) {
         auto r = RunProcess("python3 " + (tools / tool).string() + " " + out.string() + " 2>&1");
         ASSERT_EQ(r.code, 0) << tool << ": " << r.out;
     }
