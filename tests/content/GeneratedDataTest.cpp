@@ -28,7 +28,7 @@ TEST(GeneratedData, PrefabAndMaterialToolsWriteTheShippedFiles) {
     fs::remove_all(out);
     for (const char* tool :
          {"art/make_effect_prefabs.py", "art/make_materials.py", "levels/make_props.py", "ui/make_menu_screens.py",
-          "ui/make_publisher_screens.py"}) {
+          "ui/make_publisher_screens.py", "scene/make_scene.py"}) {
         auto r = RunProcess("python3 " + (tools / tool).string() + " " + out.string() + " 2>&1");
         ASSERT_EQ(r.code, 0) << tool << ": " << r.out;
     }
