@@ -1,4 +1,6 @@
 #include "ball/ControlPlayer.h"
+
+#include "platform/physics/PhysicsWorld.h"
 #include "effects/SoundControl.h"
 #include "effects/VibratorTool.h"
 
@@ -62,6 +64,17 @@ bool ControlPlayer::StopMove() const { return _controlBall && _controlBall->isCo
 engine::RigidBody* ControlPlayer::Rigidbody() const { return _controlBall ? _controlBall->Rigidbody() : nullptr; }
 
 void ControlPlayer::CheckAddForce(Vector3 force) {
+    // A shot plays the same whenever it is taken and whatever was played before it: the ball
+    // leaves from rest, the physics starts afresh (nothing remembered of what came and went or
+    // how long everything waited) and its steps are counted from the release.
+    if (engine::RigidBody* rb = Rigidbody()) {
+        rb->SetVelocity(Vector3::Zero());
+        rb->SetAngularVelocity(Vector3::Zero());
+        rb->WakeUp();
+    }
+    engine::Scene* scene = GetGameObject()->GetScene();
+    scene->Physics().ResetSimulation();
+    scene->Clock().RealignFixedSteps();
     SkillManager* skills = _skillManager.Get();
     if (skills && skills->DoSkillThisTime()) {
         // The armed multi-ball skill fans its clones out first; this ball is pushed last.

@@ -7,14 +7,19 @@ Scheduler& Scheduler::Instance() {
     return instance;
 }
 
+namespace {
+// Deadlines that fall on a frame boundary are due in that frame, whatever the rounding of the sums.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
 Scheduler::Scheduler() = default;
 
 void Scheduler::SetTimeSource(TimeSource source) { _timeSource = std::move(source); }
 
-float Scheduler::Now() const {
+double Scheduler::Now() const {
     if (_timeSource) return _timeSource();
     engine::Scene* scene = engine::Scene::Active();
-    return scene ? scene->Clock().Time() : 0.0f;
+    return scene ? scene->Clock().TimeExact() : 0.0;
 }
 
 template <class Entry>
@@ -107,7 +112,7 @@ void Scheduler::Update() {
         _frameDelegates, _frameCursor, [this](const FrameScheduler& e) { return e.RealFrame <= _curFrame; },
         [](FrameScheduler& e) { e.RealFrame += e.Frame; });
     Pass(
-        _timeSchedulers, _timeCursor, [this](const TimeScheduler& e) { return e.RealTime <= Now(); },
+        _timeSchedulers, _timeCursor, [this](const TimeScheduler& e) { return e.RealTime <= Now() + kTimeEpsilon; },
         [](TimeScheduler& e) { e.RealTime += e.Time; });
 
     // Updators: every callback in list order; removals during the pass shift the cursor.

@@ -32,14 +32,15 @@ public:
 
     struct TimeScheduler {
         uint32_t ID = 0;
-        float RealTime = 0.0f;  // game time (s) at or after which the entry is due
+        double RealTime = 0.0;  // game time (s) at or after which the entry is due (double: the
+                                // clock runs for hours, and a float would round the deadline)
         float Time = 0.0f;      // period (s)
         bool IsLoop = false;
         OnScheduler Callback;
     };
 
     // Seconds of game time; read afresh for every timer entry examined.
-    using TimeSource = std::function<float()>;
+    using TimeSource = std::function<double()>;
 
     // The one instance, alive from first use to the end of the process.
     static Scheduler& Instance();
@@ -88,7 +89,7 @@ private:
     void EraseAt(std::vector<Entry>& list, Cursor& cursor, size_t index);
     template <class Entry, class IsDue, class Advance>
     void Pass(std::vector<Entry>& list, Cursor& cursor, IsDue isDue, Advance advance);
-    float Now() const;
+    double Now() const;
 
     std::vector<FrameScheduler> _frameDelegates;
     std::vector<TimeScheduler> _timeSchedulers;

@@ -18,6 +18,7 @@
 #include "platform/ui/UIPointerInput.h"
 #include "screens/GameOverUI.h"
 #include "screens/GameWinUI.h"
+#include "game/StateHash.h"
 #include "screens/MenuUI.h"
 #include "screens/PauseUI.h"
 #include "screens/SkinViewUI.h"
@@ -97,7 +98,8 @@ void Autoplay::Finish(bool won) {
         return;
     }
     if (won)
-        std::printf("level %s: won in %zu shots\n", _playing.ToString().c_str(), _driver.ShotsFired());
+        std::printf("level %s: won in %zu shots (state %016llx)\n", _playing.ToString().c_str(), _driver.ShotsFired(),
+                    static_cast<unsigned long long>(SceneStateHash(_scene)));
     else
         std::printf("level %s: lost\n", _playing.ToString().c_str());
     std::fflush(stdout);

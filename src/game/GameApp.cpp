@@ -173,7 +173,8 @@ int SolveOrReplay(const GameOptions& o, const std::vector<fs::path>& files) {
             }
             ReplayResult r = LevelSolver::Replay(*sol);
             if (r.won)
-                std::printf("%s: won in %d shots\n", f.string().c_str(), r.shots);
+                std::printf("%s: won in %d shots (state %016llx)\n", f.string().c_str(), r.shots,
+                            static_cast<unsigned long long>(r.hash));
             else {
                 std::printf("%s: lost (%s)\n", f.string().c_str(), r.detail.c_str());
                 ++failures;

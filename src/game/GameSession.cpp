@@ -4,6 +4,7 @@
 
 #include "game/Autoplay.h"
 #include "game/SceneSetup.h"
+#include "game/StateHash.h"
 #include "level/Game.h"
 #include "level/LevelManager.h"
 #include "platform/app/HeadlessRunner.h"
@@ -86,19 +87,6 @@ bool GameSession::Lost() const {
            lm->LevelDiamondCount() < _diamondsLaidOut;
 }
 
-uint64_t GameSession::StateHash() const {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](float f) {
-        uint32_t bits;
-        std::memcpy(&bits, &f, sizeof bits);
-        h = (h ^ bits) * 1099511628211ull;
-    };
-    for (auto* rb : _scene->FindObjectsOfType<engine::RigidBody>(true)) {
-        engine::Vector3 p = rb->GetTransform()->Position();
-        engine::Vector3 v = rb->Velocity();
-        for (float f : {p.x, p.y, p.z, v.x, v.y, v.z}) mix(f);
-    }
-    return h;
-}
+uint64_t GameSession::StateHash() const { return SceneStateHash(*_scene); }
 
 }  // namespace carom

@@ -353,6 +353,16 @@ std::optional<Solution> LevelSolver::Solve(GameLogic::LevelID level, const Progr
     return Search(level, Options{}, WorkerPool(1), progress).solution;
 }
 
+namespace {
+// Targets still in play that nothing has hit (a felled target leaves the level's list when it dies).
+int StandingTargets(const GameLogic::LevelManager& lm) {
+    int n = 0;
+    for (const auto& t : lm.LevelTargets)
+        if (t && !t->HitReasonIsPlayer) ++n;
+    return n;
+}
+}  // namespace
+
 ReplayResult LevelSolver::Replay(const Solution& solution) {
     ReplayResult r;
     auto s = NewSession(solution.level, solution.seed);
@@ -370,7 +380,7 @@ ReplayResult LevelSolver::Replay(const Solution& solution) {
     if (!r.won && lm)
         r.detail = GameLogic::LevelManager::IsDiamondLevel(lm->CurLevel())
                        ? fmt::format("{} of {} diamonds collected", lm->LevelDiamondCount(), s->DiamondsLaidOut())
-                       : fmt::format("{} targets hit, {} left standing", lm->HitTargetCount(), lm->CurTargetCount() - lm->HitTargetCount());
+                       : fmt::format("{} targets hit, {} left standing", lm->HitTargetCount(), StandingTargets(*lm));
     return r;
 }
 

@@ -20,10 +20,12 @@
 #include "level/LevelStars.h"
 #include "objects/LevelTarget.h"
 #include "platform/log/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/tween/Tweener.h"
 
 namespace GameLogic {
 
@@ -157,8 +159,7 @@ void LevelManager::StartLevel(float timer) {
     if (timer > 0.0f) {
         StartRoutine(DelayStartLevel(timer));
     } else if (timer < -1.0f) {
-        SetLevelState(ELevelState::Playing);
-        StartNextBall();
+        BeginPlay();
     } else {
         StartRoutine(DelayStartLevel());
     }
@@ -166,14 +167,47 @@ void LevelManager::StartLevel(float timer) {
 
 engine::Routine LevelManager::DelayStartLevel(float timer) {
     co_await engine::WaitForSeconds{timer};
-    SetLevelState(ELevelState::Playing);
-    StartNextBall();
+    BeginPlay();
 }
 
 engine::Routine LevelManager::DelayStartLevel() {
     co_await engine::WaitFrames{1};
+    BeginPlay();
+}
+
+void LevelManager::BeginPlay() {
+    engine::Scene* scene = GetGameObject()->GetScene();
+    if (auto* leaving = _leavingRoot.Get()) scene->Destroy(leaving);
+    _leavingRoot.Reset();
+    RecentreOnLevel();
+    // The move reaches the physics (and wakes what it touches) before the level settles.
+    scene->Physics().ApplySceneChanges();
+    // Playing: the level's content puts its bodies back as authored, at rest; the physics then
+    // starts from exactly that.
     SetLevelState(ELevelState::Playing);
+    scene->Physics().ResetSimulation();
     StartNextBall();
+}
+
+void LevelManager::RecentreOnLevel() {
+    engine::SceneObject* root = _levelRoot.Get();
+    if (!root) return;
+    engine::Vector3 shift = -root->GetTransform()->Position();
+    if (shift == engine::Vector3::Zero()) return;
+    engine::Scene* scene = GetGameObject()->GetScene();
+    FightCamera* camera = FightCamera::Instance();
+    // The camera's glide to this level is over by now; finish it so that no tween writes an old
+    // position after the move.
+    if (camera) engine::Tweener::Default().Kill(camera->GetTransform(), true);
+    // The whole world moves as one (UI objects do not use their transform's position).
+    for (const auto& object : scene->Roots()) {
+        engine::Transform* t = object->GetTransform();
+        t->SetPosition(t->Position() + shift);
+    }
+    root->GetTransform()->SetPosition(engine::Vector3::Zero());
+    _curLvRootPos = engine::Vector3::Zero();
+    if (camera) camera->MoveForward(root->GetTransform(), true);
+    if (engine::Transform* start = root->GetTransform()->Find("OriginalPosition")) _player->SetOriginalPos(start->Position());
 }
 
 void LevelManager::StartNextBall() {
@@ -329,7 +363,10 @@ void LevelManager::RestartLevel() {
 
 void LevelManager::DestroyLevelRoot(bool immediately) {
     if (auto* c = _levelRootControl.Get()) c->RecycleDiamonds();
-    if (auto* root = _levelRoot.Get()) GetGameObject()->GetScene()->Destroy(root, immediately ? 0.0f : 3.0f);
+    if (auto* root = _levelRoot.Get()) {
+        GetGameObject()->GetScene()->Destroy(root, immediately ? 0.0f : 3.0f);
+        _leavingRoot = immediately ? nullptr : root;
+    }
 }
 
 void LevelManager::ClearDatas() {

@@ -89,6 +89,14 @@ private:
     engine::Routine DelayCompleteToNext();
     engine::Routine InstantiateNext(float timer);
     void DestroyLevelRoot(bool immediately);
+    // Play begins in the loaded level: the level left behind goes at once (it is out of view by
+    // now), the world is moved so that this level's root sits at the origin, the level settles
+    // its bodies and the physics starts afresh. So every level plays in the same coordinates
+    // however far the player has come (a world that kept growing along the table would lose
+    // float precision with every level), and, with the fresh physics of each shot
+    // (ControlPlayer), the same whichever level came before.
+    void BeginPlay();
+    void RecentreOnLevel();
     void ClearDatas();
     void StartNextBall();
     void LevelComplete();
@@ -114,6 +122,7 @@ private:
     int _lvStartDiamond = 0;
     bool showADSkin = false;
     engine::Ref<engine::SceneObject> _nextLvObj;
+    engine::Ref<engine::SceneObject> _leavingRoot;  // the previous level, during its delayed destruction
     ::GameLogic::LevelID _nextLvID;
     ::GameLogic::LevelID _nextSourceID;
     uint64_t _advanceRoutine = 0;      // DelayCompleteToNext while it waits, else 0

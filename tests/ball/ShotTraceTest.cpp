@@ -169,8 +169,12 @@ TEST_F(NearMissTest, APinHitLaterInTheSameShotIsNoNearMiss) {
     carom::GameSession s({LevelID{0, 2}, 1});
     ASSERT_TRUE(s.Start());
     engine::Vector3 dir{0.04783f, 0.0f, 1.0f};
-    Shoot(s, dir, 3.0f);
-    EXPECT_TRUE(Pin(s, "Later")->HitReasonIsPlayer) << "the ball came back past the pin";
+    // The hit wins the level, and test mode then plays it again in a fresh copy: look at the
+    // level while it is won.
+    ASSERT_TRUE(s.RunUntil([&] { return s.Driver().BallReady(); }, 600));
+    s.Driver().SetShots({carom::ShotDriver::PlanShot(s.Scene(), dir, 3.0f)}, 5);
+    ASSERT_TRUE(s.RunUntil([&] { return s.Won(); }, 2000)) << "the ball came back past the pin";
+    EXPECT_TRUE(Pin(s, "Later")->HitReasonIsPlayer);
     EXPECT_TRUE(Only<NearMissWatcher>(s)->LastMisses().empty());
     EXPECT_TRUE(s.Scene().FindObjectsOfType<SoCloseMark>().empty());
 }

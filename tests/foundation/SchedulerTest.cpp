@@ -36,7 +36,7 @@ protected:
     }
 
     Scheduler sched;
-    float now = 0.0f;
+    double now = 0.0;
     std::vector<std::string> log;
 };
 
@@ -204,6 +204,20 @@ TEST_F(SchedulerTest, LambdaCallbacksAreDistinct) {
     EXPECT_EQ(sched.TimerCount(), 2u);
     sched.RemoveTimer(a);
     EXPECT_EQ(sched.TimerCount(), 1u);
+}
+
+// Hours into a run a float clock is too coarse for the deadline: 0.01 s after 100 000 s would round
+// to 100 000.0078 and fire a frame early, or as late as 100 000.0156.
+TEST_F(SchedulerTest, TimerDeadlineKeepsItsPrecisionLateInARun) {
+    Target a = Make("a");
+    now = 100000.0;
+    sched.AddTimer(0.01f, false, a.Cb());
+    now = 100000.0085;
+    sched.Update();
+    EXPECT_TRUE(log.empty());
+    now = 100000.0 + static_cast<double>(0.01f);
+    sched.Update();
+    EXPECT_EQ(log, std::vector<std::string>{"a"});
 }
 
 }  // namespace FoundationTests

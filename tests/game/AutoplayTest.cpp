@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ int ShippedLevelCount() {
 }
 
 struct DemoRun {
-    std::vector<std::string> won;  // "level G-S: won in N shots", in play order
+    std::vector<std::string> won;  // "level G-S: won in N shots (state HASH)", in play order
     std::string lost;
     std::string out;
     int code = -1;
@@ -57,6 +58,19 @@ DemoRun Demo(bool windowed, int levels) {
     return d;
 }
 
+// "level G-S: won in N shots", without the end state.
+std::vector<std::string> Shots(const std::vector<std::string>& won) {
+    std::vector<std::string> out;
+    for (const std::string& line : won) out.push_back(line.substr(0, line.find(" (state ")));
+    return out;
+}
+
+// Level "G-S" -> the end state of a line ending in "(state HASH)".
+void AddState(std::map<std::string, std::string>& out, const std::string& level, const std::string& line) {
+    size_t at = line.find("(state ");
+    if (at != std::string::npos) out[level] = line.substr(at + 7, line.find(')', at) - at - 7);
+}
+
 }  // namespace
 
 TEST(AutoplayRun, HeadlessWinsEveryShippedLevelInOneRun) {
@@ -77,5 +91,29 @@ TEST(AutoplayRun, WindowedPlaysTheFirstGroupsAsHeadlessDoes) {
     EXPECT_TRUE(windowed.lost.empty()) << windowed.lost;
     EXPECT_EQ(windowed.code, 0);
     DemoRun headless = Demo(false, levels);
-    EXPECT_EQ(windowed.won, headless.won) << "a window must not change how the game plays";
+    // Real-time frames step the physics at other moments than headless frames, so only the shots
+    // are compared.
+    EXPECT_EQ(Shots(windowed.won), Shots(headless.won)) << "a window must not change how the game plays";
+}
+
+// A level plays the same wherever it comes: reached after every level before it (moved along the
+// table, after ads and waits) it ends in exactly the state it ends in when replayed on its own.
+TEST(AutoplayRun, EveryLevelEndsAsWhenPlayedAlone) {
+    const int levels = ShippedLevelCount();
+    DemoRun d = Demo(false, levels);
+    std::map<std::string, std::string> chained, alone;
+    for (const std::string& line : d.won) AddState(chained, line.substr(6, line.find(':') - 6), line);
+    auto r = RunProcess(std::string(CAROM_BINARY_PATH) + " level replay " +
+                        (fs::path(CAROM_SOURCE_DATA_DIR) / "Solutions").string() + " 2>/dev/null");
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t name = line.find("Level_");
+        if (name == std::string::npos || line.find(": won in ") == std::string::npos) continue;
+        std::string level = line.substr(name + 6, line.find(".json") - name - 6);
+        std::replace(level.begin(), level.end(), '_', '-');
+        AddState(alone, level, line);
+    }
+    ASSERT_EQ(static_cast<int>(alone.size()), levels) << r.out;
+    EXPECT_EQ(chained, alone);
 }

@@ -24,19 +24,62 @@ Pose TransformPose(const Transform* t) { return {t->Position(), t->Rotation()}; 
 
 PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene) {
     _config = std::make_unique<btDefaultCollisionConfiguration>();
+    _filter = std::make_unique<PairFilter>();
+    CreateBulletWorld();
+    // Bullet keeps these as process-wide hooks; every world sets the same functions.
+    gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+}
+
+void PhysicsWorld::CreateBulletWorld() {
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _filter = std::make_unique<PairFilter>();
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
     _world = std::make_unique<DynamicsWorld>(this, _dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _world->setGravity(ToBt(_gravity));
     // Only active objects get their bounds refreshed each step: static and sleeping objects cost
     // nothing. Anything moved by game code is woken, promoted or re-added first.
     _world->setForceUpdateAllAabbs(false);
-    // Bullet keeps these as process-wide hooks; every world sets the same functions.
-    gCalculateCombinedRestitutionCallback = &AverageRestitution;
-    gCalculateCombinedFrictionCallback = &AverageFriction;
+}
+
+void PhysicsWorld::ResetSimulation() {
+    SyncFromScene();
+    Renew();
+}
+
+void PhysicsWorld::Renew() {
+    // Bullet's broadphase tree, pair cache, manifolds and object array all remember the order in
+    // which objects came and went; the solver's results follow that order. Rebuilding them from
+    // the registration order forgets it.
+    std::vector<std::pair<uint64_t, PhysicsProxy*>> order;
+    for (RigidBody* b : _bodies)
+        if (b->_proxy && b->_proxy->inWorld) order.emplace_back(b->_serial, b->_proxy.get());
+    for (Collider* c : _colliders)
+        if (c->_proxy && c->_proxy->inWorld) order.emplace_back(c->_serial, c->_proxy.get());
+    std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [serial, p] : order) _world->removeRigidBody(p->object.get());
+    _world.reset();
+    _solver.reset();
+    _broadphase.reset();
+    _dispatcher.reset();
+    CreateBulletWorld();
+    for (auto& [serial, p] : order) {
+        btRigidBody& o = *p->object;
+        if (p->kind == PhysicsProxy::EKind::Body && !p->body->IsKinematic()) {
+            // Bullet caches derived state that a pose set from game code leaves stale (the world
+            // inertia of the previous orientation); derive it all from the present pose.
+            o.clearForces();
+            o.updateInertiaTensor();
+            o.setInterpolationWorldTransform(o.getWorldTransform());
+            o.setInterpolationLinearVelocity(o.getLinearVelocity());
+            o.setInterpolationAngularVelocity(o.getAngularVelocity());
+            o.setDeactivationTime(0);
+            p->body->_lowEnergyTime = 0.0f;
+        }
+        _world->addRigidBody(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
+    _aabbsStale = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -113,6 +113,17 @@ public:
     void UnregisterBody(RigidBody* b);
     // Something about this collider or body changed that needs a rebuild before the next step.
     void MarkDirty() { _dirty = true; }
+    // The simulation starts afresh: what game code changed is applied (moves, teleports and the
+    // wake-ups they cause), then Bullet's world is rebuilt from the registered objects in
+    // registration order with no remembered contacts, every dynamic body keeping its pose,
+    // velocity and sleep state, with its sleep timers cleared. What follows then depends only on
+    // the scene as it is, not on what was added, removed or simulated before: a level played after
+    // a hundred others plays exactly as when it is played first. Touch and trigger state is kept,
+    // so no enter or exit event comes of it. Not from inside a physics callback.
+    void ResetSimulation();
+    // Applies what game code changed (registrations, moves, teleports and the wake-ups they
+    // cause) now rather than at the next step.
+    void ApplySceneChanges() { SyncFromScene(); }
     // Re-add a body to the world after a change of kind (kinematic switch), keeping its state.
     void RefreshBody(RigidBody* b);
     // Closest distance from `point` to the body's solid colliders (0 inside) and the closest point;
@@ -162,6 +173,8 @@ private:
     void QueueExit(const PairState& p);
     void WakePartners(const Collider* c);
 
+    void CreateBulletWorld();
+    void Renew();
     void AddProxy(PhysicsProxy& p);
     void RemoveProxy(PhysicsProxy& p);
     void RebuildBody(RigidBody* b);

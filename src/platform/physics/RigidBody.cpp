@@ -133,6 +133,8 @@ void RigidBody::SetPosition(Vector3 p) {
     btTransform bt = pose.ToBt() * _principal.ToBt();
     Bt().setWorldTransform(bt);
     Bt().setInterpolationWorldTransform(bt);
+    // The world inertia follows the orientation; Bullet refreshes it only when it integrates.
+    if (!_isKinematic) Bt().updateInertiaTensor();
     _lastPose = pose;
     _hasPendingMove = false;
     if (_world) {

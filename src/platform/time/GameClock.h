@@ -40,6 +40,10 @@ public:
     void BeginFrame(double dt);
     // True while another fixed step is due in this frame; advances FixedTime by one step.
     bool NextFixedStep();
+    // Restarts the fixed-step schedule at the present time: the next step falls one step from now,
+    // and the pattern of steps over the frames that follow depends only on those frames, not on
+    // how long the clock has run (for a level start that must play the same whenever it comes).
+    void RealignFixedSteps() { _fixedTime = _time; }
 
     static constexpr double MaxDeltaTime = 0.1;
 
