@@ -32,8 +32,12 @@ play: build
 
 # Sanitized runs stop at the first report of either sanitizer (a test that goes on after one
 # would pass with the fault in it) and ignore leaks inside system libraries (scripts/lsan.supp).
+# intercept_tls_get_addr=0: a library loaded at run time with dynamic TLS and unloaded before
+# exit (drivers and back-ends that the GL and audio stacks dlopen) leaves a stale range in the
+# main thread's TLS table, which crashed LeakSanitizer's scan at exit now and then ("Tracer caught
+# signal 11", "DTLS ... at 0x3f99-...", a windowed game's exit status 1); the leak check still runs.
 TEST_ENV = $(if $(SANITIZE),LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1,)
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0,)
 
 test: WERROR = ON
 test: build

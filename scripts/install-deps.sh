@@ -18,6 +18,7 @@ BUILD=(
   build-essential cmake ninja-build pkg-config
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libglew-dev libgl-dev
   libimgui-dev libstb-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libfontconfig-dev
+  libcli11-dev
 )
 TEST=(
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -2,11 +2,11 @@
 
 #include "platform/input/Input.h"
 #include "platform/publisher/PublisherSdk.h"
-#include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIPointerInput.h"
 
 namespace carom {
 
@@ -39,8 +39,7 @@ bool AdOverlayDismisser::BeforeFrame() {
     auto* rect = button->GetGameObject()->GetComponent<engine::ui::RectTransform>();
     if (!rect || !rect->IsLaidOut()) return true;  // laid out by the UI's next update
     engine::Vector2 centre = rect->ScreenRect().Center();
-    // The UI's pixels have their origin at the top left, the input's at the bottom left.
-    _at = {centre.x, static_cast<float>(engine::Screen::Height()) - centre.y};
+    _at = engine::ui::UIPointerInput::ToInput(input, centre);
     input.TouchDown(0, _at);
     _pressed = true;
     return true;

@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIPointerInput.h"
 #include "screens/GameOverUI.h"
 #include "screens/GameWinUI.h"
 #include "game/StateHash.h"
@@ -105,11 +106,11 @@ void Autoplay::Finish(bool won) {
     _loaded.reset();
 }
 
-void Autoplay::Tap(engine::Vector2 uiPoint) {
-    engine::Input& in = _scene.GetInput();
-    engine::Vector2 p{uiPoint.x, static_cast<float>(in.ScreenHeight()) - uiPoint.y};
-    in.TouchDown(0, p);
-    _release = p;
+void Autoplay::Tap(engine::Vector2 uiPoint) { TouchAt(engine::ui::UIPointerInput::ToInput(_scene.GetInput(), uiPoint)); }
+
+void Autoplay::TouchAt(engine::Vector2 screenPoint) {
+    _scene.GetInput().TouchDown(0, screenPoint);
+    _release = screenPoint;
 }
 
 namespace {
@@ -175,7 +176,7 @@ void Autoplay::BeforeFrame() {
         if (_framesSinceStart >= FramesBeforeStart && ui && ui->IsOpening(MenuUI::NAME) &&
             lm->LevelState() == GameLogic::ELevelState::None) {
             engine::Input& in = _scene.GetInput();
-            Tap({static_cast<float>(in.ScreenWidth()) * 0.5f, static_cast<float>(in.ScreenHeight()) * 0.55f});
+            TouchAt({static_cast<float>(in.ScreenWidth()) * 0.5f, static_cast<float>(in.ScreenHeight()) * 0.45f});
             _started = true;
         }
         return;

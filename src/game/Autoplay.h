@@ -46,8 +46,10 @@ public:
 private:
     void OnLevelStateChange(GameLogic::ELevelState state);
     void OnLevelLoadFailed(GameLogic::LevelID level);
-    // Touch 0 down at `p` (UI pixels, top-left origin) now, up on the next frame.
+    // Touch 0 down now, up on the next frame: at a point of the UI (top-left origin, UI units)...
     void Tap(engine::Vector2 uiPoint);
+    // ... or of Input's screen (pixels, bottom-left origin).
+    void TouchAt(engine::Vector2 screenPoint);
     // Taps the button at `path` below the screen's object when it is shown and can be pressed,
     // after the screen has been up FramesBeforeTap frames; true while the screen is being handled.
     bool HandleScreen(const char* screen, const char* buttonName);

@@ -1,6 +1,7 @@
 #include "game/GameApp.h"
 
 #include "game/Autoplay.h"
+#include "game/CommandLine.h"
 #include "game/GameKeys.h"
 #include "game/LevelSolver.h"
 
@@ -43,112 +44,6 @@ namespace carom {
 
 namespace fs = std::filesystem;
 
-bool GameOptions::Parse(int argc, const char* const* argv, GameOptions& out, std::string& error) {
-    std::vector<std::string> rest;
-    if (!engine::AppOptions::Parse(argc, argv, out.app, rest, error)) return false;
-    auto value = [&](size_t& i, const std::string& flag, std::string& v) {
-        const std::string& a = rest[i];
-        if (a.size() > flag.size() && a[flag.size()] == '=') {
-            v = a.substr(flag.size() + 1);
-            return true;
-        }
-        if (i + 1 >= rest.size()) {
-            error = flag + ": missing value";
-            return false;
-        }
-        v = rest[++i];
-        return true;
-    };
-    auto is = [](const std::string& a, const std::string& flag) {
-        return a == flag || (a.rfind(flag + "=", 0) == 0);
-    };
-    for (size_t i = 0; i < rest.size(); ++i) {
-        const std::string& a = rest[i];
-        std::string v;
-        if (is(a, "--level") && out.command.empty()) {
-            if (!value(i, "--level", v)) return false;
-            static const std::regex kId(R"((\d+)-([1-5]))");
-            std::smatch m;
-            if (!std::regex_match(v, m, kId)) {
-                error = "--level: expected GROUP-SUB with SUB 1 to 5 (for example 1-2), got \"" + v + "\"";
-                return false;
-            }
-            int group = 0;
-            if (!engine::ParseNumber(m[1].str(), group)) {
-                error = "--level: group " + m[1].str() + " is out of range";
-                return false;
-            }
-            out.level = GameLogic::LevelID{group, m[2].str()[0] - '0'};
-        } else if (is(a, "--save-dir")) {
-            if (!value(i, "--save-dir", v)) return false;
-            if (v.empty()) {
-                error = "--save-dir: expected a directory";
-                return false;
-            }
-            out.saveDir = v;
-        } else if (a == "--autoplay") {
-            out.autoplay = true;
-        } else if (is(a, "--levels")) {
-            if (!value(i, "--levels", v)) return false;
-            if (!engine::ParseNumber(v, out.autoplayLevels) || out.autoplayLevels < 1) {
-                error = "--levels: expected a whole number of at least 1, got \"" + v + "\"";
-                return false;
-            }
-        } else if (is(a, "--ads-fill")) {
-            if (!value(i, "--ads-fill", v)) return false;
-            float fill = 0.0f;
-            if (!engine::ParseNumber(v, fill) || !(fill >= 0.0f && fill <= 1.0f)) {
-                error = "--ads-fill: expected 0, 1 or a rate between them, got \"" + v + "\"";
-                return false;
-            }
-            out.adsFill = fill;
-        } else if (is(a, "--analytics-log")) {
-            if (!value(i, "--analytics-log", v)) return false;
-            if (v.empty()) {
-                error = "--analytics-log: expected a file name";
-                return false;
-            }
-            out.analyticsLog = v;
-        } else if (is(a, "--date")) {
-            if (!value(i, "--date", v)) return false;
-            out.date = engine::WallClock::ParseIsoDate(v);
-            if (!out.date) {
-                error = "--date: expected a calendar date YYYY-MM-DD, got \"" + v + "\"";
-                return false;
-            }
-        } else if (is(a, "--output") && !out.command.empty()) {
-            if (!value(i, "--output", v)) return false;
-            if (v.empty()) {
-                error = "--output: expected a directory";
-                return false;
-            }
-            out.output = v;
-        } else if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else if (a == "--version") {
-            out.version = true;
-        } else if (!out.command.empty() || a == "level" || a == "prefs" || a == "skins") {
-            out.command.push_back(a);
-        } else {
-            error = a + ": unknown argument (see README.md for the command line)";
-            return false;
-        }
-    }
-    return true;
-}
-
-const char* GameOptions::Usage() {
-    return "usage: carom [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--fullscreen] [--seed N]\n"
-           "             [--data DIR] [--save-dir DIR] [--level G-S] [--autoplay [--levels N]]\n"
-           "             [--ads-fill 0|1|RATE] [--analytics-log FILE] [--date YYYY-MM-DD]\n"
-           "       carom level check|solve|replay [FILE|DIR...]   (solve: [--output DIR])\n"
-           "       carom level stats [--json] [--check] [--fast] [--jobs N] [--bands FILE] [FILE|DIR...]\n"
-           "       carom level sheet OUT.png [--jobs N] [FILE|DIR...] | picture FILE OUT.png\n"
-           "       carom skins check | sheet OUT.png\n"
-           "       carom prefs list | get KEY | delete KEY | reset   [--save-dir DIR]\n"
-           "       carom --help | --version\n";
-}
-
 namespace {
 
 // The window's last windowed size and position and its fullscreen state, kept with the progress.
@@ -189,17 +84,11 @@ std::unique_ptr<engine::KeyValueStore> OpenStore(const GameOptions& o) {
 }
 
 int PrefsCommand(const GameOptions& o) {
-    const auto& c = o.command;
-    bool withKey = c.size() == 3 && (c[1] == "get" || c[1] == "delete");
-    bool bare = c.size() == 2 && (c[1] == "list" || c[1] == "reset");
-    if (!withKey && !bare) {
-        std::fprintf(stderr, "carom: usage: carom prefs list | get KEY | delete KEY | reset  [--save-dir DIR]\n");
-        return 2;
-    }
+    const std::string& what = o.command[1];
     // Changes would be lost under a running game, which keeps its own view of the store: they
     // wait for the save directory's lock. Reading does not.
     std::unique_ptr<engine::SaveDirectoryLock> lock;
-    if (c[1] == "delete" || c[1] == "reset") {
+    if (what == "delete" || what == "reset") {
         std::string error;
         lock = engine::SaveDirectoryLock::Acquire(SaveDirectory(o), &error);
         if (!lock) {
@@ -209,15 +98,15 @@ int PrefsCommand(const GameOptions& o) {
     }
     auto store = OpenStore(o);
     if (!store) return 1;
-    if (c[1] == "list") {
+    if (what == "list") {
         for (const auto& k : store->Keys()) std::printf("%s=%s\n", k.c_str(), store->ValueText(k).value_or("").c_str());
         return 0;
     }
-    if (c[1] == "reset") return store->DeleteAll() ? 0 : 1;
-    if (c[1] == "delete") return store->DeleteKey(c[2]) ? 0 : 1;
-    auto v = store->ValueText(c[2]);
+    if (what == "reset") return store->DeleteAll() ? 0 : 1;
+    if (what == "delete") return store->DeleteKey(o.key) ? 0 : 1;
+    auto v = store->ValueText(o.key);
     if (!v) {
-        std::fprintf(stderr, "carom: %s: not set\n", c[2].c_str());
+        std::fprintf(stderr, "carom: %s: not set\n", o.key.c_str());
         return 1;
     }
     std::printf("%s\n", v->c_str());
@@ -297,56 +186,26 @@ int SolveOrReplay(const GameOptions& o, const std::vector<fs::path>& files) {
 }
 
 int SkinsCommand(const GameOptions& o) {
-    const auto& c = o.command;
-    if (c.size() == 2 && c[1] == "check") {
-        std::vector<std::string> problems;
-        SkinChecker::Check(problems);
-        for (auto& p : problems) std::printf("%s\n", p.c_str());
-        std::printf("skin catalogue checked, %zu problem(s)\n", problems.size());
-        return problems.empty() ? 0 : 1;
-    }
-    if (c.size() == 3 && c[1] == "sheet") return SkinSheet::Run(o.app, c[2]);
-    std::fprintf(stderr, "carom: usage: carom skins check | sheet OUT.png\n");
-    return 2;
+    if (o.command[1] == "sheet") return SkinSheet::Run(o.app, o.image);
+    std::vector<std::string> problems;
+    SkinChecker::Check(problems);
+    for (auto& p : problems) std::printf("%s\n", p.c_str());
+    std::printf("skin catalogue checked, %zu problem(s)\n", problems.size());
+    return problems.empty() ? 0 : 1;
 }
 
 // `level stats`: one report per level, as text or one JSON object a line; with --check, exit 1
 // when a level fails its proof, leaves its group's difficulty band or has another problem.
-int StatsCommand(std::vector<std::string> args) {
+int StatsCommand(const GameOptions& o) {
     LevelStats::Options options;
-    options.jobs = WorkerPool::DefaultJobs();
-    bool json = false, check = false;
-    fs::path bandsFile = engine::Resources::Root() / "Settings" / "DifficultyBands.json";
-    std::vector<std::string> paths;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--json") {
-            json = true;
-        } else if (a == "--check") {
-            check = true;
-        } else if (a == "--fast") {
-            options.search = false;
-            options.proofs = false;
-        } else if (a == "--jobs" || a.rfind("--jobs=", 0) == 0) {
-            std::string v = a == "--jobs" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(7);
-            if (!engine::ParseNumber(v, options.jobs) || options.jobs < 1) {
-                std::fprintf(stderr, "carom: --jobs: expected a whole number of at least 1, got \"%s\"\n", v.c_str());
-                return 2;
-            }
-        } else if (a == "--bands" || a.rfind("--bands=", 0) == 0) {
-            std::string v = a == "--bands" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(8);
-            if (v.empty()) {
-                std::fprintf(stderr, "carom: --bands: expected a file\n");
-                return 2;
-            }
-            bandsFile = v;
-        } else if (a.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "carom: %s: unknown option of level stats\n", a.c_str());
-            return 2;
-        } else {
-            paths.push_back(a);
-        }
+    options.jobs = o.jobs.value_or(WorkerPool::DefaultJobs());
+    if (o.fast) {
+        options.search = false;
+        options.proofs = false;
     }
+    bool json = o.json, check = o.check;
+    fs::path bandsFile = o.bands.empty() ? engine::Resources::Root() / "Settings" / "DifficultyBands.json" : fs::path(o.bands);
+    std::vector<std::string> paths = o.paths;
     std::string error;
     auto bands = DifficultyBands::Load(bandsFile, &error);
     if (!bands) {
@@ -376,42 +235,23 @@ int StatsCommand(std::vector<std::string> args) {
 }
 
 int LevelCommand(const GameOptions& o) {
-    const auto& c = o.command;
-    if (c.size() >= 2 && c[1] == "stats") return StatsCommand({c.begin() + 2, c.end()});
-    if (c.size() == 4 && c[1] == "picture") return LevelSheet::Picture(o.app, c[2], c[3]);
-    if (c.size() >= 3 && c[1] == "sheet") {
+    const std::string& what = o.command[1];
+    if (what == "stats") return StatsCommand(o);
+    if (what == "picture") return LevelSheet::Picture(o.app, o.levelFile, o.image);
+    if (what == "sheet") {
         std::error_code ec;
         fs::path exe = fs::read_symlink("/proc/self/exe", ec);
         if (ec) {
             std::fprintf(stderr, "carom: the program's own path cannot be read: %s\n", ec.message().c_str());
             return 1;
         }
-        std::vector<std::string> args;
-        int jobs = 4;
-        for (size_t i = 3; i < c.size(); ++i) {
-            if (c[i] == "--jobs" || c[i].rfind("--jobs=", 0) == 0) {
-                std::string v = c[i] == "--jobs" ? (i + 1 < c.size() ? c[++i] : "") : c[i].substr(7);
-                if (!engine::ParseNumber(v, jobs) || jobs < 1) {
-                    std::fprintf(stderr, "carom: --jobs: expected a whole number of at least 1, got \"%s\"\n", v.c_str());
-                    return 2;
-                }
-            } else {
-                args.push_back(c[i]);
-            }
-        }
-        return LevelSheet::Run(exe.string(), o.app, c[2], args, jobs);
+        return LevelSheet::Run(exe.string(), o.app, o.image, o.paths, o.jobs.value_or(4));
     }
-    if (c.size() < 2 || (c[1] != "check" && c[1] != "solve" && c[1] != "replay")) {
-        std::fprintf(stderr,
-                     "carom: usage: carom level check|solve|replay|stats [FILE|DIR...] (solve: [--output DIR])\n"
-                     "       carom level sheet OUT.png [--jobs N] [FILE|DIR...] | picture FILE OUT.png\n");
-        return 2;
-    }
-    std::vector<std::string> args(c.begin() + 2, c.end());
+    std::vector<std::string> args = o.paths;
     if (args.empty()) args.push_back((engine::Resources::Root() / "Prefabs" / "Level").string());
     std::vector<std::string> problems;
     auto files = LevelChecker::Expand(args, problems);
-    if (c[1] != "check") {
+    if (what != "check") {
         for (auto& p : problems) std::printf("%s\n", p.c_str());
         return problems.empty() ? SolveOrReplay(o, files) : 1;
     }
@@ -430,11 +270,11 @@ int GameApp::Main(int argc, char** argv) {
     GameOptions o;
     std::string error;
     if (!GameOptions::Parse(argc, argv, o, error)) {
-        std::fprintf(stderr, "carom: %s\n%s", error.c_str(), GameOptions::Usage());
+        std::fprintf(stderr, "carom: %s\n%s\n", error.c_str(), CommandLine::TryHelp);
         return 2;
     }
     if (o.help) {
-        std::printf("%s", GameOptions::Usage());
+        std::printf("%s", o.helpText.c_str());
         return 0;
     }
     if (o.version) {
@@ -517,9 +357,8 @@ int GameApp::Main(int argc, char** argv) {
             std::fprintf(stderr, "carom: %s\n", error.c_str());
             return 1;
         }
-        // The runner may have fitted the window to the display.
-        engine::Screen::SetSize(runner.Options().width, runner.Options().height);
-        scene.GetInput().SetScreenSize(runner.Options().width, runner.Options().height);
+        // Screen and Input now measure the drawable in pixels (the runner keeps them so); the
+        // pointer arrives in window points, which the adapter scales to them.
         if (auto icon = engine::Resources::Resolve("Icons/carom-256.png", {})) runner.SetIcon(icon->string());
         // Controller rumble stands in for the phone's vibrator. The subsystem stays up until the
         // process ends: the vibration plug-in keeps its controllers for its whole life.
@@ -531,13 +370,12 @@ int GameApp::Main(int argc, char** argv) {
             if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) vibration->HandleEvent(e);
         });
         engine::SdlInputAdapter adapter(scene.GetInput());
-        adapter.SetWindowSize(runner.Options().width, runner.Options().height);
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(runner.Window(), &windowWidth, &windowHeight);
+        adapter.SetWindowSize(windowWidth, windowHeight);
         runner.AddEventHandler([&](const SDL_Event& e) {
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 adapter.SetWindowSize(e.window.data1, e.window.data2);
-                engine::Screen::SetSize(e.window.data1, e.window.data2);
-                scene.GetInput().SetScreenSize(e.window.data1, e.window.data2);
-            }
             if (bot) return;
             adapter.Handle(e);
             if (e.type == SDL_KEYDOWN && !e.key.repeat) GameKeys::HandleKey(e.key.keysym.sym);

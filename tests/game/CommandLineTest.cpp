@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -161,4 +162,143 @@ TEST(CommandLine, ASecondGameOnOneSaveDirectoryExitsButPrefsStillRead) {
     EXPECT_EQ(after.code, 0) << "the lock goes with its holder: " << after.out;
     EXPECT_EQ(RunProcess(bin + " prefs delete Level_Mode3" + save).code, 0);
     fs::remove_all(dir);
+}
+
+TEST(CommandLine, TableOfFlagsAndCommands) {
+    // Accepted lines, each with what it must set.
+    struct Good {
+        std::vector<std::string> args;
+        std::function<void(const GameOptions&)> expect;
+    };
+    const std::vector<Good> good{
+        {{"--size", "300x500", "--seed=7", "--fullscreen"},
+         [](const GameOptions& o) {
+             EXPECT_EQ(o.app.width, 300);
+             EXPECT_EQ(o.app.height, 500);
+             EXPECT_TRUE(o.app.sizeGiven && o.app.fullscreen);
+             EXPECT_EQ(o.app.seed, 7u);
+             EXPECT_TRUE(o.command.empty());
+         }},
+        {{"--frames", "1", "--frames", "2"}, [](const GameOptions& o) { EXPECT_EQ(o.app.frames, 2) << "the last one counts"; }},
+        {{"--autoplay", "--levels", "3", "--level=12-5"},
+         [](const GameOptions& o) {
+             EXPECT_TRUE(o.autoplay);
+             EXPECT_EQ(o.autoplayLevels, 3);
+             EXPECT_EQ(o.level->ToString(), "12-5");
+         }},
+        {{"level", "stats", "--json", "--fast", "--jobs", "3", "a", "--bands", "b.json", "c"},
+         [](const GameOptions& o) {
+             EXPECT_EQ(o.command, (std::vector<std::string>{"level", "stats"}));
+             EXPECT_TRUE(o.json && o.fast && !o.check);
+             EXPECT_EQ(o.jobs, 3);
+             EXPECT_EQ(o.bands, "b.json");
+             EXPECT_EQ(o.paths, (std::vector<std::string>{"a", "c"}));
+         }},
+        {{"level", "solve", "--output", "out", "x.json"},
+         [](const GameOptions& o) {
+             EXPECT_EQ(o.output, "out");
+             EXPECT_EQ(o.paths, (std::vector<std::string>{"x.json"}));
+         }},
+        {{"level", "sheet", "s.png", "--jobs=2", "dir"},
+         [](const GameOptions& o) {
+             EXPECT_EQ(o.image, "s.png");
+             EXPECT_EQ(o.jobs, 2);
+             EXPECT_EQ(o.paths, (std::vector<std::string>{"dir"}));
+         }},
+        // The program's options after a command's arguments.
+        {{"level", "picture", "f.json", "o.png", "--data", "D", "--size", "270x480"},
+         [](const GameOptions& o) {
+             EXPECT_EQ(o.levelFile, "f.json");
+             EXPECT_EQ(o.image, "o.png");
+             EXPECT_EQ(o.app.dataDir, "D");
+             EXPECT_EQ(o.app.width, 270);
+         }},
+        {{"prefs", "get", "K", "--save-dir", "S"},
+         [](const GameOptions& o) {
+             EXPECT_EQ(o.command, (std::vector<std::string>{"prefs", "get"}));
+             EXPECT_EQ(o.key, "K");
+             EXPECT_EQ(o.saveDir, "S");
+         }},
+        {{"skins", "sheet", "o.png"}, [](const GameOptions& o) { EXPECT_EQ(o.image, "o.png"); }},
+        {{"level", "replay", "--help"}, [](const GameOptions& o) {
+             EXPECT_TRUE(o.help);
+             EXPECT_NE(o.helpText.find("Usage: carom level replay [OPTIONS] [PATH...]"), std::string::npos) << o.helpText;
+         }},
+    };
+    for (const Good& g : good) {
+        GameOptions o;
+        std::string error;
+        ASSERT_TRUE(Parse(g.args, o, error)) << g.args.front() << ": " << error;
+        g.expect(o);
+    }
+
+    // Refused lines, each with its one-line error exactly.
+    struct Bad {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<Bad> bad{
+        {{"--size", "300"}, "--size: expected WIDTHxHEIGHT in pixels (for example 540x960), got '300'"},
+        {{"--size", "0x5"}, "--size: expected WIDTHxHEIGHT in pixels (for example 540x960), got '0x5'"},
+        // An explicit empty value is judged as such, not replaced by the next argument.
+        {{"--save-dir=", "--headless"}, "--save-dir: expected a directory"},
+        {{"--headless=1"}, "--headless: takes no value"},
+        {{"--frames"}, "--frames: missing value"},
+        {{"--level", "1-0"}, "--level: expected GROUP-SUB with SUB 1 to 5 (for example 1-2), got \"1-0\""},
+        {{"--date", "2026-13-01"}, "--date: expected a calendar date YYYY-MM-DD, got \"2026-13-01\""},
+        {{"--bogus", "3"}, "--bogus: unknown option"},
+        {{"bogus"}, "bogus: unknown command (expected level, skins or prefs)"},
+        {{"level"}, "level: expected a command: check, solve, replay, stats, sheet or picture"},
+        {{"skins", "bogus"}, "skins bogus: unknown command (expected check or sheet)"},
+        {{"skins", "check", "x"}, "skins check: unexpected argument \"x\""},
+        {{"prefs", "get"}, "prefs get: missing KEY"},
+        {{"level", "picture", "f.json"}, "level picture: missing OUT"},
+        {{"level", "stats", "--jobs", "0"}, "--jobs: expected a whole number of at least 1, got \"0\""},
+        {{"level", "stats", "--bands="}, "--bands: expected a file"},
+        {{"level", "solve", "--output", ""}, "--output: expected a directory"},
+        {{"level", "check", "--output", "x"}, "--output: unknown option of level check"},  // only solve writes
+    };
+    for (const Bad& b : bad) {
+        GameOptions o;
+        std::string error;
+        EXPECT_FALSE(Parse(b.args, o, error)) << b.error;
+        EXPECT_EQ(error, b.error);
+    }
+}
+
+TEST(CommandLine, UsageErrorsAndHelpOnTheTerminal) {
+    std::string bin = CAROM_BINARY_PATH;
+    auto r = RunProcess(bin + " level stats --jobs x 2>&1 >/dev/null");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "carom: --jobs: expected a whole number of at least 1, got \"x\"\nTry 'carom --help'.\n");
+    // Every command has a help of its own that names each of its options, on stdout, exit 0.
+    struct Help {
+        std::string line;
+        std::vector<std::string> mentions;
+    };
+    for (const Help& h : std::vector<Help>{
+             {"", {"--headless", "--frames N", "--screenshot FILE", "--size WxH", "--width W", "--height H", "--fullscreen",
+                   "--seed N", "--data DIR", "--save-dir DIR", "--level G-S", "--autoplay", "--levels N",
+                   "--ads-fill RATE", "--analytics-log FILE", "--date YYYY-MM-DD", "--version", "level", "skins", "prefs"}},
+             {"level", {"check", "solve", "replay", "stats", "sheet", "picture"}},
+             {"level check", {"PATH"}},
+             {"level solve", {"--output DIR", "PATH"}},
+             {"level stats", {"--json", "--check", "--fast", "--jobs N", "--bands FILE", "PATH"}},
+             {"level sheet", {"OUT", "--jobs N", "PATH"}},
+             {"level picture", {"FILE", "OUT"}},
+             {"skins", {"check", "sheet"}},
+             {"skins sheet", {"OUT"}},
+             {"prefs", {"list", "get", "delete", "reset", "--save-dir"}},
+             {"prefs get", {"KEY"}},
+             {"prefs delete", {"KEY"}}}) {
+        auto help = RunProcess(bin + " " + h.line + " --help 2>&1");
+        EXPECT_EQ(help.code, 0) << h.line;
+        EXPECT_NE(help.out.find("Usage: carom " + h.line + (h.line.empty() ? "" : " ")), std::string::npos) << help.out;
+        for (const auto& m : h.mentions) EXPECT_NE(help.out.find(m), std::string::npos) << h.line << " --help: " << m;
+        for (size_t start = 0, end; start < help.out.size(); start = end + 1) {
+            end = help.out.find('\n', start);
+            if (end == std::string::npos) end = help.out.size();
+            EXPECT_LE(end - start, 80u) << h.line << " --help: " << help.out.substr(start, end - start);
+        }
+    }
 }

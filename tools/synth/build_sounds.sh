@@ -26,7 +26,8 @@ render() {
   kind="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["kind"])' "$recipe")"
   python3 "$here/synth.py" "$recipe" "$tmp/$name.wav"
   if [ "$kind" = music ]; then
-    sox "$tmp/$name.wav" -C 3 "$root/data/Music/$name.ogg"
+    # -R: a fixed Ogg stream serial number, so a rebuild gives the same bytes, not only the same audio.
+    sox -R "$tmp/$name.wav" -C 3 "$root/data/Music/$name.ogg"
     echo "data/Music/$name.ogg"
   else
     cp "$tmp/$name.wav" "$root/data/Sounds/$name.wav"

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace engine {
 
 // The engine's command-line flags:
@@ -26,13 +30,15 @@ struct AppOptions {
     bool sizeGiven = false;  // --width, --height or --size was on the command line
     std::optional<uint64_t> seed;
 
+    // Registers the flags above on a program's parser (CommandLineParser conventions), writing
+    // into `out`, in the option group `group`. Values are checked as they are read: a bad one is
+    // the flag's one-line usage error.
+    static void AddTo(CLI::App& app, AppOptions& out, const std::string& group = "Window and run");
+
     // Takes the engine flags out of `args` (without the program name). Every argument it does not
-    // know is returned in `rest`, in order, for the game to parse. A bad or missing value returns
+    // know is returned in `rest`, in order, for the caller to parse. A bad or missing value returns
     // false with a one-line `error` naming the flag.
     static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::vector<std::string>& rest,
-                      std::string& error);
-    // The same over main's arguments (argv[0] skipped).
-    static bool Parse(int argc, const char* const* argv, AppOptions& out, std::vector<std::string>& rest,
                       std::string& error);
 };
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "detail/render/GLRenderBackend.h"
 #include "platform/scene/Scene.h"
@@ -102,9 +103,7 @@ bool WindowedRunner::Open(std::string* error) {
     if (!backend) return fail("renderer: " + backendError);
     _renderer = std::make_unique<Renderer>(std::move(backend));
     _renderer->MakeCurrent();
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(_window, &w, &h);
-    _renderer->SetScreenSize(w, h);
+    SyncDrawableSize();
 
     _gui = std::make_unique<ImGuiLayer>();
     std::string guiError;
@@ -185,6 +184,13 @@ void WindowedRunner::RecordWindowedPlacement() {
     SDL_GetWindowPosition(_window, &_windowedPos[0], &_windowedPos[1]);
 }
 
+void WindowedRunner::SyncDrawableSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    _renderer->SetScreenSize(w, h);
+    _scene.GetInput().SetScreenSize(std::max(w, 1), std::max(h, 1));
+}
+
 void WindowedRunner::FitToUsableArea() {
     _x = _y = static_cast<int>(SDL_WINDOWPOS_CENTERED);
     if (_placement) {
@@ -233,8 +239,12 @@ void WindowedRunner::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MINIMIZED: _scene.SetPaused(true); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: _scene.SetPaused(false); break;
-                case SDL_WINDOWEVENT_MOVED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: RecordWindowedPlacement(); break;
+                case SDL_WINDOWEVENT_MOVED: RecordWindowedPlacement(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // Before the handlers: the events after this one are in the new size.
+                    SyncDrawableSize();
+                    RecordWindowedPlacement();
+                    break;
                 default: break;
             }
             break;
@@ -272,10 +282,8 @@ double WindowedRunner::FrameDelta() {
 }
 
 void WindowedRunner::BeginUiFrame(double dt) {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(_window, &w, &h);
-    _renderer->SetScreenSize(w, h);
-    _gui->NewFrame(static_cast<float>(dt), w, h);
+    SyncDrawableSize();
+    _gui->NewFrame(static_cast<float>(dt), _scene.GetInput().ScreenWidth(), _scene.GetInput().ScreenHeight());
 }
 
 bool WindowedRunner::LastFrameRun() const {

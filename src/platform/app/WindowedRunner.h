@@ -93,6 +93,10 @@ private:
     void Close();
     void FitToUsableArea();
     void RecordWindowedPlacement();
+    // The drawable's size in pixels (larger than the window's size in points on a high-density
+    // display) to the renderer, Screen and the scene's Input: the pixels a camera renders and
+    // casts rays in. Pointer events arrive in window points; SdlInputAdapter scales them.
+    void SyncDrawableSize();
 
     std::optional<Placement> _placement;
     int _x = 0, _y = 0;                // where the window is created
