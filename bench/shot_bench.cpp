@@ -129,4 +129,21 @@ void BM_ShotBareBulletSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_ShotBareBulletSteps)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// What the release adds before the measured span: the game starts the physics afresh at every
+// shot (PhysicsWorld::ResetSimulation rebuilds Bullet's world from the level's objects). Timed on
+// the same level's world at the release; the world must hold the same objects after as before.
+void BM_ShotReleaseReset(benchmark::State& state) {
+    auto sol = LoadShot(state);
+    if (!sol) return;
+    engine::Log::SetFilter(engine::ELogLevel::None);
+    auto s = UpToRelease(*sol);
+    engine::PhysicsWorld& physics = s->Scene().Physics();
+    const size_t objects = physics.BulletObjectCount();
+    for (auto _ : state) physics.ResetSimulation();
+    if (physics.BulletObjectCount() != objects) state.SkipWithError("a reset changed the world's objects");
+    engine::Log::SetFilter(engine::ELogLevel::Info);
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_ShotReleaseReset)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

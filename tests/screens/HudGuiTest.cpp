@@ -45,13 +45,24 @@ protected:
         testsupport::Sleep(0.5);
     }
     // Shoot and give the ball up with the reset button, once per ball: the level is lost.
+    // On a loaded machine a pull can come too short to shoot (its moves arrive in one frame), so
+    // the game-over card is waited for, and a ball still left is spent the same way, as a player
+    // would try again.
     void LoseTheLevel(int balls) {
-        for (int i = 0; i < balls; ++i) {
+        for (int i = 0; i < balls + 3; ++i) {
+            if (i >= balls && GameOverShows(4.0)) return;
             WeakShotBackwards();
             testsupport::Sleep(0.6);  // an armed skill's fan leaves first; reset opens 0.2 s after the ball's push
             Tap(278, 1920 - 300);  // reset
         }
-        testsupport::Sleep(0.8);
+        GameOverShows(4.0);
+    }
+    bool GameOverShows(double seconds) {
+        for (double waited = 0; waited < seconds; waited += 0.25) {
+            if (CardPixels(window->Capture(), Teal) > 3000) return true;
+            testsupport::Sleep(0.25);
+        }
+        return false;
     }
     // The result card's middle band (reference pixels 180..900 wide, 700..1300 high).
     static int CardPixels(const Shot& s, bool (*match)(int, int, int)) {
