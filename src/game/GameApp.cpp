@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "ads/GameAnalyticMgr.h"
 #include "foundation/StoredInt.h"
 #include "game/LevelChecker.h"
 #include "game/DifficultyBands.h"
+#include "game/LevelOverlay.h"
 #include "game/LevelSheet.h"
 #include "game/LevelStats.h"
 #include "game/WorkerPool.h"
@@ -153,9 +155,32 @@ int SolveOrReplay(const GameOptions& o, const std::vector<fs::path>& files) {
                                     ? fs::path(o.output) / Solution::PathFor("", *id).filename()
                                     : Solution::PathFor(engine::Resources::Root(), *id);
         if (solve) {
-            auto sol = LevelSolver::Search(*id, LevelSolver::Options{}, WorkerPool(WorkerPool::DefaultJobs()),
-                                           [](const std::string& line) { std::fprintf(stderr, "carom: %s\n", line.c_str()); })
-                           .solution;
+            // The file given is the level solved, wherever it lies: it is laid over the data as
+            // that level. One that is not the data's own has no place among its solutions.
+            nlohmann::json doc;
+            try {
+                std::ifstream in(f, std::ios::binary);
+                doc = nlohmann::json::parse(in);
+            } catch (const nlohmann::json::exception& e) {
+                std::printf("%s: invalid JSON: %s\n", f.string().c_str(), e.what());
+                ++failures;
+                continue;
+            }
+            const fs::path fileRoot = LevelOverlay::DataRootOf(f);
+            std::error_code ec;
+            if (o.output.empty() && (fileRoot.empty() || !fs::equivalent(fileRoot, engine::Resources::Root(), ec))) {
+                std::printf("%s: not a level of the data in %s; give --output DIR for its solution\n", f.string().c_str(),
+                            engine::Resources::Root().string().c_str());
+                ++failures;
+                continue;
+            }
+            std::optional<Solution> sol;
+            {
+                LevelOverlay overlay(fileRoot, f.stem().string(), doc);
+                sol = LevelSolver::Search(*id, LevelSolver::Options{}, WorkerPool(WorkerPool::DefaultJobs()),
+                                          [](const std::string& line) { std::fprintf(stderr, "carom: %s\n", line.c_str()); })
+                          .solution;
+            }
             std::string error;
             if (!sol || !sol->Save(solutionFile, &error)) {
                 std::printf("%s: no solution found%s\n", f.string().c_str(), error.empty() ? "" : (" (" + error + ")").c_str());

@@ -2,8 +2,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "support/RunProcess.h"
 
@@ -114,4 +117,36 @@ TEST(StartupFailure, LevelSolveWritesToTheOutputDirectory) {
     EXPECT_TRUE(fs::exists(out / "Level_0_1.json")) << r.out;
     EXPECT_EQ(fs::last_write_time(shipped), before) << "the shipped solution is untouched";
     fs::remove_all(out);
+}
+
+// `level solve FILE` solves the layout in FILE, not the shipped level of the same number: a copy
+// of 0-1 whose pin is sealed in a box of walls has no solution, though the shipped 0-1 has one.
+TEST(StartupFailure, LevelSolveSolvesTheFileItIsGiven) {
+    fs::path dir = fs::temp_directory_path() / ("carom-solve-file-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+    nlohmann::json doc;
+    {
+        std::ifstream in(fs::path(CAROM_SOURCE_DATA_DIR) / "Prefabs/Level/Level_0_1.json");
+        doc = nlohmann::json::parse(in);
+    }
+    auto wall = [](const char* name, double x, double z, double sx, double sz) {
+        return nlohmann::json{{"name", name}, {"prefab", "Prefabs/Props/NormalWall"}, {"position", {x, -0.5, z}},
+                              {"scale", {sx, 1.0, sz}}};
+    };
+    // The shipped pin stands at the origin.
+    for (const auto& w : {wall("SealN", 0, 1.5, 3.6, 0.6), wall("SealS", 0, -1.5, 3.6, 0.6), wall("SealE", 1.5, 0, 0.6, 3.6),
+                          wall("SealW", -1.5, 0, 0.6, 3.6)})
+        doc["root"]["children"].push_back(w);
+    std::ofstream(dir / "Level_0_1.json") << doc.dump();
+    auto r = RunProcess(std::string("timeout 600 ") + CAROM_BINARY_PATH + " level solve --output " + (dir / "out").string() +
+                        " " + (dir / "Level_0_1.json").string() + " 2>/dev/null");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("no solution found"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "out/Level_0_1.json"));
+    // Without --output a stray file's solution has nowhere to go.
+    auto stray = RunProcess(std::string(CAROM_BINARY_PATH) + " level solve " + (dir / "Level_0_1.json").string() + " 2>/dev/null");
+    EXPECT_EQ(stray.code, 1);
+    EXPECT_NE(stray.out.find("give --output DIR"), std::string::npos) << stray.out;
+    fs::remove_all(dir);
 }
