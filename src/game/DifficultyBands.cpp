@@ -1,12 +1,14 @@
 #include "game/DifficultyBands.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "game/LevelStats.h"
+#include "level/LevelManager.h"
 
 namespace carom {
 
@@ -52,6 +54,14 @@ std::optional<DifficultyBands> DifficultyBands::Load(const std::filesystem::path
         b.progressMax = g["progress"][1].get<double>();
         b.maxWins = g["maxWins"].get<double>();
         b.minEffort = g["minEffort"].get<long>();
+        if (g.contains("meanProgress")) {
+            const auto& m = g["meanProgress"];
+            if (!m.is_array() || m.size() != 2 || !fraction(m[0]) || !fraction(m[1]) || m[0].get<double>() >= m[1].get<double>())
+                return fail(at + ".meanProgress", "expected [min, max), fractions from 0 to 1 with min < max");
+            b.hasMean = true;
+            b.meanMin = m[0].get<double>();
+            b.meanMax = m[1].get<double>();
+        }
         if (!out._bands.empty()) {
             const Band& p = out._bands.back();
             if (b.progressMin > p.progressMin || b.progressMax > p.progressMax)
@@ -59,6 +69,8 @@ std::optional<DifficultyBands> DifficultyBands::Load(const std::filesystem::path
             if (b.maxWins > p.maxWins) return fail(at + ".maxWins", fmt::format("is above group {}'s (the bands must rise)", i - 1));
             if (b.minEffort < p.minEffort)
                 return fail(at + ".minEffort", fmt::format("is below group {}'s (the bands must rise)", i - 1));
+            if (b.hasMean && p.hasMean && b.meanMax > p.meanMin + 1e-12)
+                return fail(at + ".meanProgress", fmt::format("overlaps or is above group {}'s (the bands must rise)", i - 1));
         }
         out._bands.push_back(b);
     }
@@ -88,6 +100,39 @@ std::vector<std::string> DifficultyBands::Check(const LevelStatsReport& r) const
     if (r.searched && r.solved && r.effort < b->minEffort)
         out.push_back(fmt::format("{}: band: the solver needs {} simulations, fewer than group {}'s {}: too easy for its group",
                                   r.file, r.effort, b->group, b->minEffort));
+    return out;
+}
+
+std::vector<std::string> DifficultyBands::CheckGroups(const std::vector<LevelStatsReport>& reports) const {
+    std::map<int, std::map<int, const LevelStatsReport*>> byGroup;
+    for (const auto& r : reports)
+        if (r.samples > 0) byGroup[r.id.FirID][r.id.SecID] = &r;
+    std::vector<std::string> out;
+    for (const auto& [group, levels] : byGroup) {
+        const Band* b = ForGroup(group);
+        if (!b || !b->hasMean) continue;
+        if (levels.size() != 5 || levels.begin()->first != 1 || levels.rbegin()->first != 5) continue;
+        const std::string& file = levels.begin()->second->file;
+        double sum = 0.0;
+        int count = 0;
+        const LevelStatsReport* previous = nullptr;
+        for (const auto& [sub, r] : levels) {
+            if (GameLogic::LevelManager::IsDiamondLevel(r->id)) continue;
+            sum += r->ProgressFraction();
+            ++count;
+            if (previous && r->ProgressFraction() > previous->ProgressFraction())
+                out.push_back(fmt::format("{}: group: {}-{} (progress {:.3f}) is easier than {}-{} before it ({:.3f}): order the group "
+                                          "by difficulty",
+                                          file, group, sub, r->ProgressFraction(), group, previous->id.SecID,
+                                          previous->ProgressFraction()));
+            previous = r;
+        }
+        if (count == 0) continue;
+        double mean = sum / count;
+        if (mean < b->meanMin || mean >= b->meanMax)
+            out.push_back(fmt::format("{}: group: mean progress {:.4f} of group {} is outside its window [{}, {}): too {} for its place",
+                                      file, mean, group, b->meanMin, b->meanMax, mean < b->meanMin ? "hard" : "easy"));
+    }
     return out;
 }
 

@@ -358,15 +358,21 @@ int StatsCommand(std::vector<std::string> args) {
     auto files = LevelChecker::Expand(paths, problems);
     for (auto& p : problems) std::printf("%s\n", p.c_str());
     int failing = 0;
+    std::vector<LevelStatsReport> reports;
     for (const auto& f : files) {
         LevelStatsReport r = LevelStats::Measure(f, options);
         for (auto& p : bands->Check(r)) r.problems.push_back(p);
         if (!r.Passes()) ++failing;
         std::printf("%s", json ? (r.ToJson().dump() + "\n").c_str() : r.ToText().c_str());
         std::fflush(stdout);
+        reports.push_back(std::move(r));
     }
-    if (!json) std::printf("%zu level(s) measured, %d failing\n", files.size(), failing);
-    return !problems.empty() || (check && failing > 0) ? 1 : 0;
+    // Whole groups: their means and their order.
+    auto groupProblems = bands->CheckGroups(reports);
+    for (const auto& p : groupProblems)
+        std::printf("%s\n", json ? nlohmann::json{{"group problem", p}}.dump().c_str() : p.c_str());
+    if (!json) std::printf("%zu level(s) measured, %d failing, %zu group problem(s)\n", files.size(), failing, groupProblems.size());
+    return !problems.empty() || (check && (failing > 0 || !groupProblems.empty())) ? 1 : 0;
 }
 
 int LevelCommand(const GameOptions& o) {

@@ -46,6 +46,7 @@ def measure(carom, jobs, procs, paths):
     for cmd, run in runs:
         out, _ = run.communicate()
         share = [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+        share = [r for r in share if "group problem" not in r]
         if len(share) != len(cmd) - cmd.index("--json") - 1 - (2 if jobs else 0):
             sys.exit(f"make_level_table: {' '.join(cmd[:4])} measured {len(share)} of its levels (exit {run.returncode})")
         shares.append(share)
@@ -75,21 +76,31 @@ def table(reports, bands):
              "problem (a failed proof, a figure outside its group's band): run `carom level stats --check FILE`.", "",
              "| Level | Name | Mechanics | Par shots | Progress | Outright wins | Effort | Needs |",
              "|---|---|---|---|---|---|---|---|"]
+    reports = sorted(reports, key=lambda r: tuple(r["level"]))
     lines += [row(r) for r in reports]
-    lines += ["", "| Group | Levels | Mean progress | Mean outright wins | Mean effort | Band: progress | max wins | min effort |",
-              "|---|---|---|---|---|---|---|---|"]
+    lines += ["", "The difficulty rises with the group: the mean progress of a group's ordinary levels (the diamond",
+              "level counts diamonds and is left out) must lie in its window, and within a group the ordinary",
+              "levels get no easier from one sub-level to the next (`carom level stats --check` over whole groups;",
+              "**!** marks a group that breaks either rule).", "",
+              "| Group | Levels | Mean progress (ordinary levels) | Window | Mean outright wins | Mean effort | Band: progress | max wins | min effort |",
+              "|---|---|---|---|---|---|---|---|---|"]
     groups = sorted({r["level"][0] for r in reports})
     for g in groups:
         rs = [r for r in reports if r["level"][0] == g]
+        ordinary = [r for r in rs if not (r["level"][1] == 5 and g % 2 == 0)]
         n = len(rs)
-        prog = sum(r["progress"] / r["samples"] for r in rs) / n
+        prog = sum(r["progress"] / r["samples"] for r in ordinary) / max(1, len(ordinary))
         wins = sum(r["wins"] / r["samples"] for r in rs) / n
         eff = [r["effort"] for r in rs if r.get("solved")]
         b = bands[g] if g < len(bands) else None
         band = (f"{100 * b['progress'][0]:.1f}–{100 * b['progress'][1]:.1f}% | {100 * b['maxWins']:.1f}% | {b['minEffort']}"
                 if b else "- | - | -")
-        lines.append(f"| {g} | {n} | {100 * prog:.1f}% | {100 * wins:.1f}% | "
-                     f"{sum(eff) / len(eff):.0f} | {band} |" if eff else f"| {g} | {n} | {100 * prog:.1f}% | {100 * wins:.1f}% | - | {band} |")
+        window = b.get("meanProgress") if b else None
+        shares = [r["progress"] / r["samples"] for r in ordinary]
+        broken = (window and not (window[0] <= prog < window[1])) or any(b2 > a for a, b2 in zip(shares, shares[1:]))
+        win_text = f"{100 * window[0]:.1f}–{100 * window[1]:.1f}%" if window else "-"
+        lines.append(f"| {g}{' **!**' if broken else ''} | {n} | {100 * prog:.2f}% | {win_text} | {100 * wins:.1f}% | "
+                     f"{(sum(eff) / len(eff)) if eff else 0:.0f} | {band} |")
     lines += ["", END]
     return "\n".join(lines)
 
