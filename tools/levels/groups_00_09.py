@@ -218,26 +218,26 @@ def levels():
                          -2.5, 5, 0, -1), 2.5, 5, 0, -1)
                .wall(-0.5, -1, 0.5, -1)
                .bomb(-1.4, 6.5).bomb(1.4, 6.5)
-               .pins((0, 6.9), (-3.2, 6.4), (3.2, 6.4), (-1.3, 7.9), (1.3, 7.9)))
+               .pins((0, 6.9), (-3.2, 6.4), (3.2, 6.4), (-1.3, 7.9), (1.3, 7.9), (-5.5, 1.5)))
     out.append(island(kegs(room(L(7, 3, "Keg through the wall", needs=["Bomb"]), -3, 6, 3, 12, skip=("N",), t=0.8),
                            0, 6, 0, -1), 2, -1, 5, 1)
-               .pins((-0.8, 7.3), (0.8, 7.3), (0, 7.9), (3.5, 5)))
-    out.append(L(7, 4, "Zigzag")
-               .wall(-7, -1, 0, -1).wall(0, 5, 7, 5)
-               .bomb(-4.5, 10.6)
-               .pins((4, 2), (-4.5, 9), (-5.2, 9.7), (-3.8, 9.7), (-4.5, 11.6)))
+               .pins((-0.8, 7.3), (0.8, 7.3), (0, 7.9), (3.5, 5), (-4.5, 3)))
     # The kegs sit where the one-cushion line off the right fence to the far pin meets the wall,
     # and a fuse of two more bombs carries the blast across the room.
-    out.append(kegs(room(L(7, 5, "Bank into the keg", needs=["Bomb"]), -3, 6, 3, 12, skip=("N",), t=0.8),
+    out.append(kegs(room(L(7, 4, "Bank into the keg", needs=["Bomb"]), -3, 6, 3, 12, skip=("N",), t=0.8),
                     3, 7, 1, 0)
                .wall(-7, 0, 4, 0)
                .bomb(1.6, 8.2).bomb(1.2, 9.3)
                .pins((2.0, 10.15), (0.0, 9.6), (0.4, 8.0), (5.5, -4)))
+    out.append(L(7, 5, "Zigzag")
+               .wall(-7, -1, 0, -1).wall(0, 5, 7, 5)
+               .bomb(-4.5, 10.6)
+               .pins((4, 2), (-4.5, 9), (-5.2, 9.7), (-3.8, 9.7), (-4.5, 11.6)))
 
     # ---- Group 8: portals, bombs and pools together.
     out.append(room(room(L(8, 1, "Portal chain", needs=["TransGate"]), -7, 5, -1, 13, skip=("N", "W")),
                     1, 5, 7, 13, skip=("N", "E"))
-               .gates((0, -3), (-4, 6.5), (0, 1), (0, 1))
+               .gates((3.5, 1), (-4, 6.5), (0, 1), (0, 1))
                .gates((-4, 11), (4, 11), (0, 1), (0, -1))
                .pins((-4, 8.5), (4, 8), (3.6, 7.4), (4.4, 7.4), (-6, 3.9)))
     out.append(room(L(8, 2, "Portal past the pool", needs=["TransGate"]), -7, 7, 7, 13, skip=("N", "W", "E"))
@@ -247,33 +247,33 @@ def levels():
     out.append(kegs(room(room(L(8, 3, "Keg behind the portal", needs=["TransGate", "Bomb"]), -7, 6, 0, 13,
                               skip=("N", "W"), t=0.8), 0, 6, 7, 13, skip=("N", "E", "W"), t=0.8), 0, 9.5, -1, 0)
                .gates((4, -2), (-3.5, 6.7), (0, 1), (1, 1))
-               .pins((1.3, 9), (1.3, 10.2), (2, 9.6), (4, 3)))
+               .pins((1.3, 9), (1.3, 10.2), (2, 9.6), (5.5, 4.5)))
     out.append(room(L(8, 4, "Whirlpool gate", needs=["TransGate"]), 1, 4, 7, 13, skip=("N", "E"))
                .whirlpool(-3, 7).whirlpool(-2.5, 1)
-               .gates((-5, -5), (4, 5.5), (0, 1), (0, 1))
-               .pins((4, 8.5), (3.6, 9.2), (4.4, 9.2), (-5, 11)))
+               .gates((-5.5, 1.5), (4, 5.5), (0, 1), (0, 1))
+               .pins((4, 8.5), (3.6, 9.2), (4.4, 9.2), (-6, 11.5)))
     out.append(island(kegs(room(L(8, 5, "Diamond keg"), -3, 6, 3, 12, t=0.8), 0, 6, 0, -1), -1, -2, 1, 0)
                .diamonds((-0.7, 7.3), (0.7, 7.3), (0, 7.8)))
 
     # ---- Group 9: everything, in shaped arenas.
     out.append(room(L(9, 1, "Pools at the door"), -3, 6, 3, 12)
                .whirlpool(-4.5, 4).whirlpool(4.5, 4)
-               .gates((0, -2), (0, 7.5), (0, 1), (0, 1))
-               .pins((0, 9.5), (-0.45, 10.2), (0.45, 10.2), (-5.5, 1)))
+               .gates((2.5, 0), (0, 7.5), (0, 1), (0, 1))
+               .pins((0, 9.5), (-0.45, 10.2), (0.45, 10.2), (-6, 2)))
     out.append(room(L(9, 2, "Boost, portal, keg"), 0, 6, 7, 13, skip=("N", "E"), t=1.6)
-               .accelerator(-3, -4, 0, force=25)
-               .gates((-3, 4), (3.5, 7), (0, 1), (0, 1))
-               .bomb(3.5, 9.8).pins((2.5, 10.5), (4.5, 10.5), (3.5, 11.2), (-4.5, 10.5)))
+               .accelerator(-5.6, -4, 0, force=25)
+               .gates((-5.6, 4), (3.5, 7), (0, 1), (0, 1))
+               .bomb(3.5, 9.8).pins((2.5, 10.5), (4.5, 10.5), (3.5, 11.2), (-6, 11.5)))
     out.append(kegs(room(room(L(9, 3, "Keg between the rooms", needs=["TransGate", "Bomb"]), -7, 7, -1.5, 13,
                               skip=("N", "W"), t=0.8), 1.5, 7, 7, 13, skip=("N", "E"), t=0.8), -1.5, 10, 1, 0)
                .whirlpool(-4, 2)
-               .gates((-4, -3), (4, 8.2), (0, 1), (0, 1))
+               .gates((-4.8, 0.5), (4, 8.2), (0, 1), (0, 1))
                .pins((-2.8, 9.4), (-2.8, 10.6), (4, 10.5), (3.5, 11.2), (4.5, 11.2)))
     out.append(island(island(L(9, 4, "Islands and pools"), -5.5, 1, -3.5, 3), 3.5, 1, 5.5, 3)
                .whirlpool(0, 6.5)
                .wall(-2, 10, 2, 10, bounce=True)
                .pins((-2.2, 7.2), (2.2, 7.2), (4.5, 10), (-5.5, 4.5)))
-    out.append(kegs(room(ell(L(9, 5, "Corridor, spring and keg", needs=["Bomb"]), -6.5, 4, 3.5, 3), 2.5, 9, 7, 13,
+    out.append(kegs(room(ell(L(9, 5, "Corridor, spring and keg"), -6.5, 4, 3.5, 3), 2.5, 9, 7, 13,
                          skip=("N", "E"), t=0.8), 2.5, 11, -1, 0)
                .wall(-1.5, 9, -1.5, 12.5, bounce=True)
                .pins((4.0, 10.3), (4.0, 11.4), (-4.5, 6.5), (0.5, 11.5)))
