@@ -50,8 +50,9 @@ const Scenario Scenarios[] = {
     // of the burst at a gate.
     {"portal", "4-2", 270, 672, 416, 782, PortalViolet, false, 40},
     {"whirlpool", "5-1", 270, 672, 270, 860, PoolBlue, false, 30},
-    {"accelerator", "3-1", 270, 672, 270, 860, PadGreen, false, 30},
-    {"bounce_wall", "2-1", 270, 672, 270, 860, WallMagenta, false, 30},
+    // Up and to the right onto the first boost pad; straight right into the spring along the fence.
+    {"accelerator", "3-1", 270, 672, 130, 760, PadGreen, false, 30},
+    {"bounce_wall", "2-1", 270, 672, 110, 672, WallMagenta, false, 30},
 };
 
 Shot Load(const fs::path& file) {
