@@ -126,8 +126,10 @@ bool LevelChecker::CheckFile(const fs::path& file, std::vector<std::string>& pro
         else if (mono->data.ID != expected)
             report(rootName, "LevelDataMono.ID", "is " + mono->data.ID.ToString() + " but the file is level " + expected.ToString());
     }
-    if (asset->doc)
+    if (asset->doc) {
         for (const auto& p : LevelMechanics::CheckNeeds(*asset->doc)) report(rootName, "needs", p);
+        for (const auto& p : LevelMechanics::CheckGuards(*asset->doc)) report(rootName, "guards", p);
+    }
     if (!root->GetTransform()->Find("OriginalPosition")) report(rootName, "children", "no \"OriginalPosition\" start marker");
 
     // Diamond paths: every direct "D_Path" child listed and none empty.

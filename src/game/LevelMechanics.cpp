@@ -51,6 +51,42 @@ bool MakeInert(nlohmann::json& node, const std::string& kind) {
     return false;
 }
 
+std::optional<std::vector<std::string>> KindList(const nlohmann::json& doc, const std::string& key, std::string* error) {
+    std::vector<std::string> out;
+    if (!doc.is_object() || !doc.contains(key)) return out;
+    const auto& n = doc[key];
+    bool texts = n.is_array() && std::all_of(n.begin(), n.end(), [](const nlohmann::json& k) { return k.is_string(); });
+    if (!texts) {
+        *error = key + ": expected a list of prop kinds";
+        return std::nullopt;
+    }
+    for (const auto& k : n) out.push_back(k.get<std::string>());
+    return out;
+}
+
+// `verb` says what the list claims of a kind: "\"Bomb\" is needed but the level places no piece of it".
+std::vector<std::string> CheckKindList(const nlohmann::json& doc, const std::string& key, const char* verb) {
+    std::vector<std::string> problems;
+    std::string error;
+    auto listed = KindList(doc, key, &error);
+    if (!listed) return {error.substr(key.size() + 2)};
+    const auto& provable = LevelMechanics::ProvableKinds();
+    auto kinds = LevelMechanics::Kinds(doc);
+    std::set<std::string> seen;
+    for (const auto& k : *listed) {
+        if (!seen.insert(k).second) {
+            problems.push_back("\"" + k + "\" is listed twice");
+        } else if (std::find(provable.begin(), provable.end(), k) == provable.end()) {
+            std::string list;
+            for (const auto& p : provable) list += (list.empty() ? "" : ", ") + p;
+            problems.push_back("\"" + k + "\" is not a prop kind that can be made inert (one of " + list + ")");
+        } else if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) {
+            problems.push_back("\"" + k + "\" " + verb + " but the level places no piece of it");
+        }
+    }
+    return problems;
+}
+
 }  // namespace
 
 const std::vector<std::string>& LevelMechanics::ProvableKinds() {
@@ -75,43 +111,19 @@ std::vector<std::string> LevelMechanics::Kinds(const nlohmann::json& doc) {
 }
 
 std::optional<std::vector<std::string>> LevelMechanics::Needs(const nlohmann::json& doc, std::string* error) {
-    std::vector<std::string> out;
-    if (!doc.is_object() || !doc.contains("needs")) return out;
-    const auto& n = doc["needs"];
-    if (!n.is_array()) {
-        *error = "needs: expected a list of prop kinds";
-        return std::nullopt;
-    }
-    for (const auto& k : n) {
-        if (!k.is_string()) {
-            *error = "needs: expected a list of prop kinds";
-            return std::nullopt;
-        }
-        out.push_back(k.get<std::string>());
-    }
-    return out;
+    return KindList(doc, "needs", error);
+}
+
+std::optional<std::vector<std::string>> LevelMechanics::Guards(const nlohmann::json& doc, std::string* error) {
+    return KindList(doc, "guards", error);
 }
 
 std::vector<std::string> LevelMechanics::CheckNeeds(const nlohmann::json& doc) {
-    std::vector<std::string> problems;
-    std::string error;
-    auto needs = Needs(doc, &error);
-    if (!needs) return {error.substr(std::string("needs: ").size())};
-    const auto& provable = ProvableKinds();
-    auto kinds = Kinds(doc);
-    std::set<std::string> seen;
-    for (const auto& k : *needs) {
-        if (!seen.insert(k).second) {
-            problems.push_back("\"" + k + "\" is listed twice");
-        } else if (std::find(provable.begin(), provable.end(), k) == provable.end()) {
-            std::string list;
-            for (const auto& p : provable) list += (list.empty() ? "" : ", ") + p;
-            problems.push_back("\"" + k + "\" is not a prop kind that can be made inert (one of " + list + ")");
-        } else if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) {
-            problems.push_back("\"" + k + "\" is needed but the level places no piece of it");
-        }
-    }
-    return problems;
+    return CheckKindList(doc, "needs", "is needed");
+}
+
+std::vector<std::string> LevelMechanics::CheckGuards(const nlohmann::json& doc) {
+    return CheckKindList(doc, "guards", "is said to guard");
 }
 
 nlohmann::json LevelMechanics::WithoutKind(const nlohmann::json& doc, const std::string& kind) {

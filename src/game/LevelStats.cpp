@@ -35,9 +35,16 @@ std::vector<Aim> LevelStats::SampleAims() {
     return out;
 }
 
+bool LevelStats::ClearlyBetter(int with, int without) {
+    int rise = without - with;
+    return rise >= 3 && 10 * rise >= with;
+}
+
 bool LevelStatsReport::Passes() const {
     if (!problems.empty()) return false;
     for (const auto& p : proofs)
+        if (!p.proven) return false;
+    for (const auto& p : guardProofs)
         if (!p.proven) return false;
     return true;
 }
@@ -56,6 +63,9 @@ std::string LevelStatsReport::ToText() const {
         s += p.proven ? fmt::format("  needs {}: proven (without it, no win in {} simulations)\n", p.kind, p.simulations)
                       : fmt::format("  needs {}: NOT PROVEN (without it, won in {} shots after {} simulations)\n", p.kind,
                                     p.shots, p.simulations);
+    for (const auto& p : guardProofs)
+        s += fmt::format("  guards {}: {} (without it, {} of {} make progress, {} win outright)\n", p.kind,
+                         p.proven ? "proven" : "NOT PROVEN", p.progress, samples, p.wins);
     for (const auto& p : problems) s += "  " + p + "\n";
     return s;
 }
@@ -67,6 +77,7 @@ nlohmann::json LevelStatsReport::ToJson() const {
     j["title"] = title;
     j["mechanics"] = mechanics;
     j["needs"] = needs;
+    j["guards"] = guards;
     j["solutionShots"] = solutionShots;
     j["solutionWins"] = solutionWins;
     j["samples"] = samples;
@@ -81,6 +92,9 @@ nlohmann::json LevelStatsReport::ToJson() const {
     j["proofs"] = nlohmann::json::array();
     for (const auto& p : proofs)
         j["proofs"].push_back({{"kind", p.kind}, {"proven", p.proven}, {"simulations", p.simulations}, {"shots", p.shots}});
+    j["guardProofs"] = nlohmann::json::array();
+    for (const auto& p : guardProofs)
+        j["guardProofs"].push_back({{"kind", p.kind}, {"proven", p.proven}, {"progress", p.progress}, {"wins", p.wins}});
     j["problems"] = problems;
     return j;
 }
@@ -116,10 +130,26 @@ LevelStatsReport LevelStats::Measure(const fs::path& file, const Options& option
     std::string error;
     if (auto needs = LevelMechanics::Needs(doc, &error)) r.needs = *needs;
     for (const auto& p : LevelMechanics::CheckNeeds(doc)) r.problems.push_back(r.file + ": needs: " + p);
+    if (auto guards = LevelMechanics::Guards(doc, &error)) r.guards = *guards;
+    for (const auto& p : LevelMechanics::CheckGuards(doc)) r.problems.push_back(r.file + ": guards: " + p);
 
     const fs::path fileRoot = LevelOverlay::DataRootOf(file);
     WorkerPool pool(options.jobs);
     const fs::path shipped = engine::Resources::Root();
+    // Plays the first-shot sample on the level as the overlay in place has it.
+    auto sample = [&](int& samples, int& progress, int& wins) {
+        auto scripts = LevelSolver::PlanAims(r.id, 1, {}, SampleAims());
+        if (!scripts) return false;
+        std::vector<std::vector<engine::ScriptedInput>> lists;
+        for (auto& s : *scripts) lists.push_back({s});
+        samples = progress = wins = 0;
+        for (const ShotOutcome& o : LevelSolver::SimulateMany(r.id, 1, lists, pool)) {
+            ++samples;
+            if (o.score > 0) ++progress;
+            if (o.won) ++wins;
+        }
+        return true;
+    };
     {
         LevelOverlay overlay(fileRoot, stem, doc);
         std::optional<Solution> sol;
@@ -137,15 +167,7 @@ LevelStatsReport LevelStats::Measure(const fs::path& file, const Options& option
             if (!replay.won) r.problems.push_back(r.file + ": solution: the stored solution does not win (" + replay.detail + ")");
         }
 
-        auto scripts = LevelSolver::PlanAims(r.id, 1, {}, SampleAims());
-        if (!scripts) return fail("", "the level could not be started");
-        std::vector<std::vector<engine::ScriptedInput>> lists;
-        for (auto& s : *scripts) lists.push_back({s});
-        for (const ShotOutcome& o : LevelSolver::SimulateMany(r.id, 1, lists, pool)) {
-            ++r.samples;
-            if (o.score > 0) ++r.progress;
-            if (o.won) ++r.wins;
-        }
+        if (!sample(r.samples, r.progress, r.wins)) return fail("", "the level could not be started");
 
         if (options.search) {
             LevelSolver::Options search;
@@ -172,6 +194,26 @@ LevelStatsReport LevelStats::Measure(const fs::path& file, const Options& option
         r.proofs.push_back(p);
         if (!p.proven)
             r.problems.push_back(fmt::format("{}: needs: \"{}\": the level is won without it ({} shots)", r.file, kind, p.shots));
+    }
+    // A hazard cannot be needed (it only takes balls away); it guards when the sample does clearly
+    // better without it.
+    for (const auto& kind : r.guards) {
+        auto provable = LevelMechanics::ProvableKinds();
+        if (std::find(provable.begin(), provable.end(), kind) == provable.end()) continue;
+        LevelOverlay overlay(fileRoot, stem, LevelMechanics::WithoutKind(doc, kind));
+        LevelStatsReport::GuardProof p;
+        p.kind = kind;
+        int samples = 0;
+        if (!sample(samples, p.progress, p.wins)) {
+            r.problems.push_back(fmt::format("{}: guards: \"{}\": the level without it could not be started", r.file, kind));
+            continue;
+        }
+        p.proven = LevelStats::ClearlyBetter(r.progress, p.progress) || LevelStats::ClearlyBetter(r.wins, p.wins);
+        r.guardProofs.push_back(p);
+        if (!p.proven)
+            r.problems.push_back(fmt::format(
+                "{}: guards: \"{}\": removing it does not clearly help the first shots (progress {} -> {}, outright wins {} -> {})",
+                r.file, kind, r.progress, p.progress, r.wins, p.wins));
     }
     return r;
 }

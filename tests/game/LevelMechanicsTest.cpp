@@ -68,3 +68,28 @@ TEST(LevelMechanics, CheckNeedsNamesEachBadEntry) {
     }
     EXPECT_TRUE(LevelMechanics::CheckNeeds(Level()).empty());  // no list, nothing needed
 }
+
+// The "guards" list is read and checked by the same rules, in its own words.
+TEST(LevelMechanics, CheckGuardsNamesEachBadEntry) {
+    struct Case {
+        const char* guards;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {R"(["Bomb"])", {}},
+        {R"([1])", {"expected a list of prop kinds"}},
+        {R"(["Whirlpool", "Bomb", "Bomb"])",
+         {"\"Whirlpool\" is said to guard but the level places no piece of it", "\"Bomb\" is listed twice"}},
+    };
+    for (const auto& c : cases) {
+        json doc = Level();
+        doc["guards"] = json::parse(c.guards);
+        EXPECT_EQ(LevelMechanics::CheckGuards(doc), c.problems) << c.guards;
+        EXPECT_TRUE(LevelMechanics::CheckNeeds(doc).empty()) << "the lists are apart";
+    }
+    std::string error;
+    json doc = Level();
+    doc["guards"] = "Whirlpool";
+    EXPECT_FALSE(LevelMechanics::Guards(doc, &error));
+    EXPECT_EQ(error, "guards: expected a list of prop kinds");
+}

@@ -100,3 +100,46 @@ TEST(LevelStats, EffortSearchStopsAtItsCap) {
         EXPECT_TRUE(r.proofs.empty());
     }
 }
+
+// A hazard's guard is proven by the sample played without it: a whirlpool on the straight line to
+// the pins swallows shots that make progress once it is gone; one in a far corner guards nothing,
+// which is a problem of the level.
+TEST(LevelStats, GuardIsProvenOnlyWhenTheSampleDoesClearlyBetterWithoutIt) {
+    engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
+    std::string error;
+    ASSERT_TRUE(carom::SceneSetup::LoadLayers(&error)) << error;
+    const std::string dir = std::string(CAROM_TEST_FIXTURES_DIR) + "/guards/Prefabs/Level/";
+    carom::LevelStats::Options options;
+    options.jobs = 2;
+    options.search = false;
+
+    auto guarded = carom::LevelStats::Measure(dir + "Level_5_1.json", options);
+    ASSERT_EQ(guarded.guardProofs.size(), 1u);
+    EXPECT_EQ(guarded.guardProofs[0].kind, "Whirlpool");
+    EXPECT_TRUE(guarded.guardProofs[0].proven);
+    EXPECT_GE(guarded.guardProofs[0].progress, guarded.progress + 3);
+    EXPECT_TRUE(guarded.Passes()) << guarded.ToText();
+
+    auto corner = carom::LevelStats::Measure(dir + "Level_5_2.json", options);
+    ASSERT_EQ(corner.guardProofs.size(), 1u);
+    EXPECT_FALSE(corner.guardProofs[0].proven);
+    EXPECT_FALSE(corner.Passes());
+    ASSERT_EQ(corner.problems.size(), 1u);
+    EXPECT_NE(corner.problems[0].find("Level_5_2.json: guards: \"Whirlpool\": removing it does not clearly help"),
+              std::string::npos)
+        << corner.problems[0];
+
+    options.proofs = false;  // --fast: no proofs at all
+    EXPECT_TRUE(carom::LevelStats::Measure(dir + "Level_5_2.json", options).guardProofs.empty());
+}
+
+// The margin: at least 3 more shots and at least a tenth more.
+TEST(LevelStats, ClearlyBetterNeedsThreeShotsAndATenth) {
+    struct Case {
+        int with, without;
+        bool better;
+    };
+    for (const Case& c : {Case{0, 2, false}, Case{0, 3, true}, Case{40, 43, false}, Case{40, 44, true}, Case{12, 15, true},
+                          Case{5, 3, false}})
+        EXPECT_EQ(carom::LevelStats::ClearlyBetter(c.with, c.without), c.better) << c.with << " -> " << c.without;
+}

@@ -50,8 +50,10 @@ const Scenario Scenarios[] = {
     // of the burst at a gate.
     {"portal", "4-2", 270, 672, 416, 782, PortalViolet, false, 40},
     {"whirlpool", "5-1", 270, 672, 270, 860, PoolBlue, false, 30},
-    {"accelerator", "3-1", 270, 672, 270, 860, PadGreen, false, 30},
-    {"bounce_wall", "2-1", 270, 672, 270, 860, WallMagenta, false, 30},
+    // Up and to the right onto the first boost pad; a gentle shot straight right into the spring along
+    // the fence, slow enough to be seen at it.
+    {"accelerator", "3-1", 270, 672, 130, 760, PadGreen, false, 30},
+    {"bounce_wall", "2-1", 270, 672, 180, 672, WallMagenta, false, 30},
 };
 
 Shot Load(const fs::path& file) {

@@ -116,10 +116,13 @@ def levels():
                .pins((0, 7), (-1, 8), (1, 8), (0, 9)))
 
     # ---- Group 2: bounce walls (pink) — they double the ball's speed.
-    out.append(L(2, 1, "Rebound")
-               .wall(-3, 4, 3, 4, bounce=True)
-               .wall(-7, -5, -2.5, -5).wall(2.5, -5, 7, -5)
-               .pins((-4.5, -8), (4.5, -8)))
+    # Two walls make a serpentine of three lanes: reaching the far lane takes a turn at each end,
+    # and a ball keeps 0.6 of its speed at each plain cushion, too little to reach the far pins.
+    # Springs along both side fences double it at the turns.
+    out.append(L(2, 1, "Spring serpentine", needs=["BounceWall"])
+               .wall(-7, -4, 3, -4).wall(-3, 3, 7, 3)
+               .wall(6.4, -11.5, 6.4, 2.5, t=0.6, bounce=True).wall(-6.4, -3.5, -6.4, 11.5, t=0.6, bounce=True)
+               .pins((-4.5, 9.5), (-1.5, 10), (2, 9.5), (-4.5, -9)))
     out.append(room(L(2, 2, "Pinball lane"), -2, -3, 2, 9, skip=("S", "N"), bounce=("W", "E"))
                .wall(-7, 10.5, -2.5, 10.5)
                .pins((-4.5, 8.5), (4.5, 11), (0, 11)))
@@ -136,10 +139,12 @@ def levels():
                .diamonds((1.68, -6), (3.36, -3), (4.76, -0.5), (4.48, 3), (3.08, 5.5), (1.68, 8), (0.28, 10.5)))
 
     # ---- Group 3: accelerators (yellow chevrons) and bombs.
-    out.append(L(3, 1, "Boost through the gap")
-               .accelerator(0, -3, 0, force=20)
-               .wall(-7, 4, -1.5, 4).wall(1.5, 4, 7, 4)
-               .pins((0, 9), (-0.45, 9.7), (0.45, 9.7), (-4, -4)))
+    # The serpentine with boost pads at the turns instead of springs: without them the ball that
+    # has met the walls two or three times stops before the far pins.
+    out.append(L(3, 1, "Boost serpentine", needs=["Accelerator"])
+               .wall(-7, -4, 3, -4).wall(-3, 3, 7, 3)
+               .accelerator(4.8, -6, 0, force=40).accelerator(1, -0.5, -90, force=40).accelerator(-4.8, 1, 0, force=40)
+               .pins((-4.5, 9.5), (-1.5, 10), (2, 9.5), (-4.5, -9)))
     out.append(L(3, 2, "Boost lane")
                .accelerator(0, -3, 0)
                .wall(-7, 4, -1.5, 4).wall(1.5, 4, 7, 4)
@@ -172,18 +177,19 @@ def levels():
                .gates((3, -3), (-5, 5.5), (0, 1), (1, 1))
                .diamonds((2, -5), (-4, 6.5), (-3, 7.5), (-2, 8.5), (-1, 9.5), (0, 10.5)))
 
-    # ---- Group 5: whirlpools swallow balls and pins alike: shoot round them.
-    out.append(L(5, 1, "Mind the pool")
+    # ---- Group 5: whirlpools swallow balls and pins alike: shoot round them. Each pool sits on
+    # lines a player would try, so it guards the pins (`carom level stats` checks the guards).
+    out.append(L(5, 1, "Mind the pool", guards=["Whirlpool"])
                .whirlpool(0, 2).pins((0, 6), (-0.8, 6.8), (0.8, 6.8), (-4.5, 8)))
-    out.append(L(5, 2, "Pool by the keg")
+    out.append(L(5, 2, "Pool by the keg", guards=["Whirlpool"])
                .whirlpool(2.5, 4).bomb(-2, 6)
                .pins((-2.9, 7), (-1.1, 7), (-2, 7.8), (4.5, 9)))
-    out.append(L(5, 3, "Twin pools")
+    out.append(L(5, 3, "Twin pools", guards=["Whirlpool"])
                .whirlpool(-2.5, 3).whirlpool(2.5, 3)
                .pins((0, 8), (-4.5, 9), (4.5, 9), (0, 9.3)))
-    out.append(room(L(5, 4, "Pool in the corridor"), -2, -2, 2, 5, skip=("S", "N"))
+    out.append(room(L(5, 4, "Pool in the corridor", guards=["Whirlpool"]), -2, -2, 2, 5, skip=("S", "N"))
                .whirlpool(0, 2).pins((0, 10), (-0.8, 10.8), (0.8, 10.8), (-4.5, 3)))
-    out.append(room(L(5, 5, "Pool guards the room", needs=["TransGate"]), 1.5, 6, 7, 13, skip=("N", "E"))
+    out.append(room(L(5, 5, "Pool guards the room", needs=["TransGate"], guards=["Whirlpool"]), 1.5, 6, 7, 13, skip=("N", "E"))
                .whirlpool(-2, -4).whirlpool(-3, 8)
                .gates((-4.5, 1), (4, 7.2), (0, 1), (0, 1))
                .pins((4, 9.5), (3.55, 10.2), (4.45, 10.2)))

@@ -42,10 +42,12 @@ def node(name, prefab=None, pos=(0, 0, 0), rot=None, scale=None, **extra):
 
 class Level:
     # `needs` names the prop kinds the level is about (prefab names: "Bomb", "TransGate", ...):
-    # the level must be unsolvable without them, which `carom level stats` proves.
-    def __init__(self, group, sub, title, needs=()):
+    # the level must be unsolvable without them, which `carom level stats` proves. `guards` names
+    # hazards ("Whirlpool") that guard its goals: without them the first shots must do clearly better.
+    def __init__(self, group, sub, title, needs=(), guards=()):
         self.group, self.sub, self.title = group, sub, title
         self.needs = list(needs)
+        self.guards = list(guards)
         self.children = []
         self.paths = []
         self.count = {}
@@ -128,6 +130,8 @@ class Level:
         doc = {"format": 1, "title": self.title}
         if self.needs:
             doc["needs"] = self.needs
+        if self.guards:
+            doc["guards"] = self.guards
         doc["root"] = {
             "name": name,
             "components": [{"type": "LevelDataMono", "ID": [self.group, self.sub], "DiamondPath": self.paths},

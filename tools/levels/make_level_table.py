@@ -62,7 +62,8 @@ def percent(n, d):
 
 def row(r):
     g, s = r["level"]
-    proofs = ", ".join(f"{p['kind']} {'proven' if p['proven'] else 'NOT proven'}" for p in r["proofs"]) or "-"
+    proofs = ", ".join([f"{p['kind']} {'proven' if p['proven'] else 'NOT proven'}" for p in r["proofs"]] +
+                       [f"guards: {p['kind']} {'proven' if p['proven'] else 'NOT proven'}" for p in r.get("guardProofs", [])]) or "-"
     effort = str(r["effort"]) if r.get("solved") else ("unsolved" if "effort" in r else "-")
     mark = " **!**" if r["problems"] else ""
     return (f"| {g}-{s}{mark} | {r['title']} | {', '.join(r['mechanics']) or '-'} | {r['solutionShots'] or '-'} "

@@ -332,7 +332,7 @@ const json* FindRootNode(const PrefabAsset& asset, PrefabContext& ctx) {
         if (key == "format" || key == "root") continue;
         if (key == "title") {
             if (!it->is_string()) ctx.Report("", key, "expected a text");
-        } else if (key == "needs") {
+        } else if (key == "needs" || key == "guards") {
             bool texts = it->is_array() && std::all_of(it->begin(), it->end(), [](const json& e) { return e.is_string(); });
             if (!texts) ctx.Report("", key, "expected a list of prop kinds");
         } else {

@@ -22,7 +22,8 @@ class Scene;
 
 // A prefab: one object tree in a JSON file, instantiated through the component registry.
 //
-//   {"format": 1, "title": TEXT, "needs": [PROP KIND, ...], "root": NODE}   (title, needs optional)
+//   {"format": 1, "title": TEXT, "needs": [PROP KIND, ...], "guards": [PROP KIND, ...], "root": NODE}
+//   (title, needs and guards optional)
 //   NODE = {"name": "Wall", "tag": "NormalWall", "layer": "LevelObj", "active": true,
 //           "position": [x,y,z], "rotation": [pitch,yaw,roll] (degrees), "scale": [x,y,z],
 //           "prefab": "Prefabs/Props/Target"   (optional: start from that prefab's root),

@@ -91,6 +91,7 @@ TEST(Prefab, RejectsUnknownKeysAndAbsurdNumbers) {
         {[&](auto& d) { rotor(d)["colour"] = "#FF0000"; }, "f: Level/Rotor: colour: unknown field"},
         {[](auto& d) { d["author"] = "me"; }, "f: /: author: unknown field"},
         {[](auto& d) { d["needs"] = 3; }, "f: /: needs: expected a list of prop kinds"},
+        {[](auto& d) { d["guards"] = {1}; }, "f: /: guards: expected a list of prop kinds"},
         {[&](auto& d) { rotor(d)["components"][0]["speed"] = 1e300; },
          "f: Level/Rotor: Spinner.speed: number 1e+300 is not a finite value"},
         {[&](auto& d) { rotor(d)["position"] = {1e308, 0, 0}; },
@@ -111,11 +112,13 @@ TEST(Prefab, RejectsUnknownKeysAndAbsurdNumbers) {
         for (auto& i : issues) lines.push_back(i.ToString());
         EXPECT_EQ(lines, std::vector<std::string>{c.line}) << doc.dump();
     }
-    // The sound document has no issue, a title and the props a level needs are document keys.
+    // The sound document has no issue: a title, the props a level needs and the hazards that guard
+    // it are document keys.
     Scene scene;
     auto doc = Doc();
     doc["title"] = "Warm-up";
     doc["needs"] = {"Bomb"};
+    doc["guards"] = {"Whirlpool"};
     std::vector<PrefabIssue> issues;
     EXPECT_NE(Prefab::Build(Prefab::FromJson("f", doc), scene, issues), nullptr);
     EXPECT_TRUE(issues.empty()) << issues.front().ToString();
