@@ -1,6 +1,8 @@
 #include "game/LevelOverlay.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -12,8 +14,12 @@ namespace carom {
 namespace fs = std::filesystem;
 
 LevelOverlay::LevelOverlay(const fs::path& fileRoot, const std::string& stem, const nlohmann::json& doc) {
-    static int counter = 0;
-    _dir = fs::temp_directory_path() / fmt::format("carom-level-{}-{}", ::getpid(), ++counter);
+    // A fresh directory of its own: a name made of the process id could meet one left behind by
+    // an earlier process of the same id (killed before it cleaned up), with a stale link in it.
+    std::string pattern = (fs::temp_directory_path() / "carom-level-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("a temporary level directory cannot be made in " +
+                                                             fs::temp_directory_path().string());
+    _dir = pattern;
     fs::create_directories(_dir / "Prefabs" / "Level");
     std::ofstream(_dir / "Prefabs" / "Level" / (stem + ".json")) << doc.dump(1);
     _previous = engine::Resources::Root();

@@ -53,7 +53,7 @@ const Scenario Scenarios[] = {
     // Up and to the right onto the first boost pad; a gentle shot straight right into the spring along
     // the fence, slow enough to be seen at it.
     {"accelerator", "3-1", 270, 672, 130, 760, PadGreen, false, 30},
-    {"bounce_wall", "2-1", 270, 672, 180, 672, WallMagenta, false, 30},
+    {"bounce_wall", "2-1", 270, 672, 150, 672, WallMagenta, false, 30},
 };
 
 Shot Load(const fs::path& file) {
