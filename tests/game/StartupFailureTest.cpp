@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -120,7 +121,7 @@ TEST(StartupFailure, LevelSolveWritesToTheOutputDirectory) {
 }
 
 // `level solve FILE` solves the layout in FILE, not the shipped level of the same number: a copy
-// of 0-1 whose pin is sealed in a box of walls has no solution, though the shipped 0-1 has one.
+// of 0-1 whose pins are sealed in a box of walls has no solution, though the shipped 0-1 has one.
 TEST(StartupFailure, LevelSolveSolvesTheFileItIsGiven) {
     fs::path dir = fs::temp_directory_path() / ("carom-solve-file-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -134,10 +135,20 @@ TEST(StartupFailure, LevelSolveSolvesTheFileItIsGiven) {
         return nlohmann::json{{"name", name}, {"prefab", "Prefabs/Props/NormalWall"}, {"position", {x, -0.5, z}},
                               {"scale", {sx, 1.0, sz}}};
     };
-    // The shipped pin stands at the origin.
-    for (const auto& w : {wall("SealN", 0, 1.5, 3.6, 0.6), wall("SealS", 0, -1.5, 3.6, 0.6), wall("SealE", 1.5, 0, 0.6, 3.6),
-                          wall("SealW", -1.5, 0, 0.6, 3.6)})
-        doc["root"]["children"].push_back(w);
+    // The box closes round the shipped pins, 0.75 clear of their centres (a pin's radius is 0.35).
+    double x0 = 1e9, x1 = -1e9, z0 = 1e9, z1 = -1e9;
+    for (const auto& child : doc["root"]["children"])
+        if (child.value("prefab", "") == "Prefabs/Props/Target") {
+            double x = child["position"][0].get<double>(), z = child["position"][2].get<double>();
+            x0 = std::min(x0, x), x1 = std::max(x1, x), z0 = std::min(z0, z), z1 = std::max(z1, z);
+        }
+    ASSERT_LT(x0, x1 + 1) << "no pins in the shipped 0-1";
+    const double t = 1.0;  // thick enough that a ball at the speed cap cannot tunnel through
+    x0 -= 0.75 + t / 2, x1 += 0.75 + t / 2, z0 -= 0.75 + t / 2, z1 += 0.75 + t / 2;  // wall centre lines
+    double cx = (x0 + x1) / 2, cz = (z0 + z1) / 2, w = x1 - x0 + t, d = z1 - z0 + t;
+    for (const auto& seal : {wall("SealN", cx, z1, w, t), wall("SealS", cx, z0, w, t), wall("SealE", x1, cz, t, d),
+                             wall("SealW", x0, cz, t, d)})
+        doc["root"]["children"].push_back(seal);
     std::ofstream(dir / "Level_0_1.json") << doc.dump();
     auto r = RunProcess(std::string("timeout 600 ") + CAROM_BINARY_PATH + " level solve --output " + (dir / "out").string() +
                         " " + (dir / "Level_0_1.json").string() + " 2>/dev/null");

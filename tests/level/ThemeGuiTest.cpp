@@ -43,8 +43,8 @@ TEST(ThemeGui, TheBackdropIsAGradientAndEachGroupHasItsFloor) {
     auto high = cobbles->GetPixel(4, 955), low = cobbles->GetPixel(4, 260);
     EXPECT_GT(high.b, high.r + 0.1f) << "blue sky at the top";
     EXPECT_GT(low.r, high.r + 0.15f) << "the sky warms towards the bottom";
-    // The table's middle: the meadow is green, the cobblestones are neutral.
-    auto green = meadow->GetPixel(270, 480), grey = cobbles->GetPixel(270, 480);
+    // The table between the ball and the first pins: the meadow is green, the cobblestones are neutral.
+    auto green = meadow->GetPixel(270, 380), grey = cobbles->GetPixel(270, 380);
     EXPECT_GT(green.g, green.r + 0.15f);
     EXPECT_LT(std::abs(grey.g - grey.r), 0.1f);
 }

@@ -216,26 +216,37 @@ TEST(GoalRing, EachTargetsRingIsVisualOnlyAndGoesOutWhenItsTargetIsHit) {
     engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
     std::string error;
     ASSERT_TRUE(carom::SceneSetup::LoadLayers(&error)) << error;
-    // "First pin": one pin straight ahead of the ball.
+    // "First pins": a rack straight ahead of the ball, its head pin nearest.
     carom::GameSession session({GameLogic::LevelID{0, 1}, 1});
     ASSERT_TRUE(session.Start());
     ASSERT_TRUE(session.RunUntil([&] { return session.Driver().BallReady(); }, 120));
     auto& targets = session.Levels()->LevelTargets;
-    ASSERT_EQ(targets.size(), 1u);
-    GameLogic::LevelTarget* pin = targets[0].Get();
-    auto* ring = pin->GetGameObject()->GetComponentInChildren<GoalRing>();
-    ASSERT_TRUE(ring);
-    EXPECT_TRUE(ring->GetGameObject()->GetComponentsInChildren<engine::Collider>(true).empty()) << "the ring has a collider";
-    auto* ringRenderer = ring->GetGameObject()->GetComponent<engine::MeshRenderer>();
-    ASSERT_TRUE(ringRenderer);
-    EXPECT_FALSE(ringRenderer->CastShadows());
-    EXPECT_EQ(pin->Renderer->GetGameObject()->Name(), "Body") << "the ring must not become the pin's renderer";
+    ASSERT_GT(targets.size(), 1u);
+    GameLogic::LevelTarget* pin = nullptr;
+    GoalRing* ring = nullptr;
+    engine::MeshRenderer* ringRenderer = nullptr;
+    for (auto& target : targets) {
+        GameLogic::LevelTarget* t = target.Get();
+        ASSERT_TRUE(t);
+        auto* r = t->GetGameObject()->GetComponentInChildren<GoalRing>();
+        ASSERT_TRUE(r) << t->GetGameObject()->Name();
+        EXPECT_TRUE(r->GetGameObject()->GetComponentsInChildren<engine::Collider>(true).empty()) << "the ring has a collider";
+        auto* renderer = r->GetGameObject()->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(renderer);
+        EXPECT_FALSE(renderer->CastShadows());
+        EXPECT_EQ(t->Renderer->GetGameObject()->Name(), "Body") << "the ring must not become the pin's renderer";
+        if (!pin || t->GetTransform()->Position().z < pin->GetTransform()->Position().z) {
+            pin = t;
+            ring = r;
+            ringRenderer = renderer;
+        }
+    }
     for (int i = 0; i < 60; ++i) session.Frame();
     EXPECT_TRUE(ringRenderer->Enabled());
     EXPECT_FALSE(ring->IsOut());
 
     session.Driver().SetShots({carom::ShotDriver::PlanShot(session.Scene(), {0, 0, 1}, 3.0f)}, 5);
-    ASSERT_TRUE(session.RunUntil([&] { return pin->IsHitting; }, 300)) << "the shot missed the pin";
+    ASSERT_TRUE(session.RunUntil([&] { return pin->IsHitting; }, 300)) << "the shot missed the head pin";
     session.Frame();
     EXPECT_FALSE(ring->IsOut()) << "the ring fades rather than snapping off";
     ASSERT_TRUE(session.RunUntil([&] { return ring->IsOut(); }, 30));

@@ -91,29 +91,51 @@ def door(c):
     return (c - DOOR / 2, c + DOOR / 2)
 
 
+def rack(lv, x, z, rows, s=1.2):
+    """A bowling rack of pins: the head pin at (x, z), each further row (away from the player, +z)
+    one pin wider, pins `s` apart. A ball driven into the head pin sets the rack falling."""
+    for r in range(rows):
+        for k in range(r + 1):
+            lv.pin(x + (k - r / 2) * s, z + r * s * 0.87)
+    return lv
+
+
 def levels():
     L = Level
     out = []
 
     # ---- Group 0: the open table — aim, pull, and the first diamonds.
-    out.append(L(0, 1, "First pin").pin(0, 0))
-    out.append(L(0, 2, "Pins in a row").pins((0, 1), (0, 2.4), (0, 3.8), (0, 5.2)))
-    out.append(L(0, 3, "Far corners").pins((-4.5, 9), (4.5, 9), (0, 4)))
-    out.append(L(0, 4, "Off to one side").pin(3.5, 3))
+    # First-shot progress falls from level to level (30, 27, 23, 21 % of the sampled shots): the
+    # first rack stands straight ahead and one straight pull wins it; then a row across the table
+    # (aim into it, more than one ball), pins far away, and a rack off to one side.
+    out.append(rack(L(0, 1, "First pins"), 0, -3.5, 4))
+    out.append(L(0, 2, "Pins in a row").pins(*[(x * 1.2, -1) for x in range(-2, 3)]))
+    out.append(rack(rack(L(0, 3, "Far corners"), -4.5, 8.5, 2, s=1.0), 4.5, 8.5, 2, s=1.0)
+               .pins((0, 4), (-2.5, 0), (2.5, 0)))
+    out.append(rack(L(0, 4, "Off to one side"), 3, -3, 4, s=1.0))
     out.append(L(0, 5, "Diamond diagonal")
                .diamonds((1, -5.4), (2, -1.8), (3, 1.8), (4, 5.4), (5, 9)))
 
     # ---- Group 1: normal walls — go round them, then bank: one cushion before two.
+    # Pins in the open near the start give every level an easy first hit; the last pins sit where
+    # the walls keep a straight shot off them. First-shot progress falls level to level
+    # (22, 22, 21, 17, 15 % of the sampled shots).
     out.append(room(L(1, 1, "Corridor and wings"), -1.5, -4, 1.5, 8, skip=("S", "N"))
-               .pins((0, 10), (-4, 6), (4, 6)))
+               .pins((0, 10), (-4, 6), (4, 6), (-4, -2), (4, -2), (-5, 3)))
+    # The tucked pin is out of a straight shot's reach round the wall's end: the first bank.
     out.append(room(L(1, 2, "Tucked in the corner"), -7, 7, -3.5, 7, skip=("N", "W", "E"))
-               .pins((-4.5, 10), (3, 5)))
+               .pins((-4.5, 10), (3, 5), (3, -2), (-3, -2), (-5, 3)))
+    # One cushion off a side fence: the open pins stand on the way to it.
     out.append(room(L(1, 3, "Bank behind the wall"), -3, -1, 3, -1, skip=("N", "W", "E"))
-               .pins((0, 4), (-0.8, 4.8), (0.8, 4.8)))
+               .pins((0, 4), (-0.8, 4.8), (0.8, 4.8), (-4.5, -4), (4.5, -4)))
+    # The pins just behind the wall are out of a straight shot's reach through the gap: a cushion
+    # (the far fence, or a side fence at a shallow angle) brings the ball to them.
     out.append(room(L(1, 4, "Off the far cushion"), -7, 2, 7, 2, gaps={"S": [(-2.5, 2.5)]}, skip=("N", "W", "E"))
-               .pins((-3.4, 7.5), (3.4, 7.5), (0, 10)))
-    out.append(island(L(1, 5, "Island in the middle"), -3, -2, 3, 3)
-               .pins((0, 7), (-1, 8), (1, 8), (0, 9)))
+               .pins((-4.5, 3.5), (4.5, 3.5), (0, 10), (-5.5, 0), (5.5, 0)))
+    # The island hides the pins close behind it from every straight line and leaves only narrow
+    # one-cushion lines to the outer two: banks round it win.
+    out.append(island(L(1, 5, "Island in the middle"), -2.5, 0, 2.5, 4)
+               .pins((0, 7), (-0.8, 7.8), (0.8, 7.8), (-5.5, -3), (5.5, -3)))
 
     # ---- Group 2: bounce walls (pink) — they double the ball's speed.
     # Two walls make a serpentine of three lanes: reaching the far lane takes a turn at each end,
