@@ -197,7 +197,7 @@ def game_ui():
         node("Hand", [rect((0.5, 1), (0, -110), (170, 170)), image("icon_hand"),
                       {"type": "Animator", "defaultState": "Pull", "states": [{"name": "Pull", "loop": True, "keys": [
                           {"time": 0, "position": [0, 0]}, {"time": 0.5, "position": [0, 0]},
-                          {"time": 1.1, "position": [-40, -90]}, {"time": 1.4, "position": [-40, -90]},
+                          {"time": 1.1, "position": [0, -90]}, {"time": 1.4, "position": [0, -90]},
                           {"time": 1.6, "position": [0, 0]}]}]}]),
         # Just below the waiting ball: the hint must never cover what it points at.
         node("Pill", [rect((0.5, 0), (0, -26), (780, 92)), image(color="#FFFFFFE6", radius=46)],
