@@ -119,9 +119,11 @@ def levels():
     # ---- Group 1: normal walls — go round them, then bank: one cushion before two.
     # Pins in the open near the start give every level an easy first hit; the last pins sit where
     # the walls keep a straight shot off them. First-shot progress falls level to level
-    # (22, 22, 21, 17, 15 % of the sampled shots).
-    out.append(room(L(1, 1, "Corridor and wings"), -1.5, -4, 1.5, 8, skip=("S", "N"))
-               .pins((0, 10), (-4, 6), (4, 6), (-4, -2), (4, -2), (-5, 3)))
+    # (23, 22, 21, 17, 15 % of the sampled shots).
+    # Round the walls: every pin has a straight line from the start, through the corridor or past
+    # its near end.
+    out.append(room(L(1, 1, "Corridor and wings"), -1.5, 1, 1.5, 9, skip=("S", "N"))
+               .pins((0, 10.5), (-4.5, 5), (4.5, 5), (-4.8, -1), (4.8, -1)))
     # The tucked pin is out of a straight shot's reach round the wall's end: the first bank.
     out.append(room(L(1, 2, "Tucked in the corner"), -7, 7, -3.5, 7, skip=("N", "W", "E"))
                .pins((-4.5, 10), (3, 5), (3, -2), (-3, -2), (-5, 3)))
@@ -132,8 +134,9 @@ def levels():
     # (the far fence, or a side fence at a shallow angle) brings the ball to them.
     out.append(room(L(1, 4, "Off the far cushion"), -7, 2, 7, 2, gaps={"S": [(-2.5, 2.5)]}, skip=("N", "W", "E"))
                .pins((-4.5, 3.5), (4.5, 3.5), (0, 10), (-5.5, 0), (5.5, 0)))
-    # The island hides the pins close behind it from every straight line and leaves only narrow
-    # one-cushion lines to the outer two: banks round it win.
+    # The two-cushion level: the island hides the pins close behind it from every straight line;
+    # the outer two are in reach off one cushion through narrow lines, the middle one only off two
+    # cushions or by a pin knocked into it.
     out.append(island(L(1, 5, "Island in the middle"), -2.5, 0, 2.5, 4)
                .pins((0, 7), (-0.8, 7.8), (0.8, 7.8), (-5.5, -3), (5.5, -3)))
 
