@@ -180,19 +180,19 @@ def levels():
     # ---- Group 5: whirlpools swallow balls and pins alike: shoot round them. Each pool sits on
     # lines a player would try, so it guards the pins (`carom level stats` checks the guards).
     out.append(L(5, 1, "Mind the pool", guards=["Whirlpool"])
-               .whirlpool(0, 2).pins((0, 6), (-0.8, 6.8), (0.8, 6.8), (-4.5, 8)))
+               .whirlpool(0, 2).pins((0, 6), (-0.8, 6.8), (0.8, 6.8), (-2.5, 0), (2.5, 0), (-4.5, 8), (4.5, 8)))
     out.append(L(5, 2, "Pool by the keg", guards=["Whirlpool"])
                .whirlpool(2.5, 4).bomb(-2, 6)
-               .pins((-2.9, 7), (-1.1, 7), (-2, 7.8), (4.5, 9)))
+               .pins((-2.9, 7), (-1.1, 7), (-2, 7.8), (4.5, 9), (-4, 4), (5, 5)))
     out.append(L(5, 3, "Twin pools", guards=["Whirlpool"])
                .whirlpool(-2.5, 3).whirlpool(2.5, 3)
-               .pins((0, 8), (-4.5, 9), (4.5, 9), (0, 9.3)))
+               .pins((0, 6), (-4.5, 8), (4.5, 8), (0, 9.3), (-4.5, 1)))
     out.append(room(L(5, 4, "Pool in the corridor", guards=["Whirlpool"]), -2, -2, 2, 5, skip=("S", "N"))
-               .whirlpool(0, 2).pins((0, 10), (-0.8, 10.8), (0.8, 10.8), (-4.5, 3)))
+               .whirlpool(0, 2).pins((0, 10), (-0.8, 10.8), (0.8, 10.8), (-4.5, 3), (4.5, 0)))
     out.append(room(L(5, 5, "Pool guards the room", needs=["TransGate"], guards=["Whirlpool"]), 1.5, 6, 7, 13, skip=("N", "E"))
                .whirlpool(-2, -4).whirlpool(-3, 8)
                .gates((-4.5, 1), (4, 7.2), (0, 1), (0, 1))
-               .pins((4, 9.5), (3.55, 10.2), (4.45, 10.2)))
+               .pins((4, 9.5), (3.55, 10.2), (4.45, 10.2), (0, 4), (-3, 11), (-5, 3)))
 
     # ---- Group 6: bounce walls and portals together.
     out.append(room(L(6, 1, "Portal to the springboard", needs=["TransGate"]), -7, 5, 7, 5, skip=("N", "W", "E"))
