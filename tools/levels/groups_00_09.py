@@ -279,8 +279,10 @@ def levels():
                .whirlpool(0, 6.5)
                .wall(-2, 10, 2, 10, bounce=True)
                .pins((-2.2, 7.2), (2.2, 7.2), (4.5, 10), (-5.5, 4.5)))
-    out.append(kegs(room(ell(L(9, 5, "Corridor, spring and keg"), -6.5, 4, 3.5, 3), 2.5, 9, 7, 13,
+    # The corridor's pin stands by the spring, away from the keg room: a pin hit hard flies over a
+    # wall one unit high, and one thrown over the room's wall would win the level without the keg.
+    out.append(kegs(room(ell(L(9, 5, "Corridor, spring and keg", needs=["Bomb"]), -6.5, 4, 3.5, 3), 2.5, 9, 7, 13,
                          skip=("N", "E"), t=0.8), 2.5, 11, -1, 0)
                .wall(-1.5, 9, -1.5, 12.5, bounce=True)
-               .pins((4.0, 10.3), (4.0, 11.4), (-4.5, 6.5), (0.5, 11.5)))
+               .pins((4.0, 10.3), (4.0, 11.4), (-4.5, 6.5), (-0.6, 11.3)))
     return out
