@@ -178,7 +178,8 @@ def levels():
                .diamonds((2, -5), (-4, 6.5), (-3, 7.5), (-2, 8.5), (-1, 9.5), (0, 10.5)))
 
     # ---- Group 5: whirlpools swallow balls and pins alike: shoot round them. Each pool sits on
-    # lines a player would try, so it guards the pins (`carom level stats` checks the guards).
+    # lines a player would try, so it guards the pins behind it (`carom level stats` checks the
+    # guards); pins in the open before and beside the pools keep the first shots rewarding.
     out.append(L(5, 1, "Mind the pool", guards=["Whirlpool"])
                .whirlpool(0, 2).pins((0, 6), (-0.8, 6.8), (0.8, 6.8), (-2.5, 0), (2.5, 0), (-4.5, 8), (4.5, 8)))
     out.append(L(5, 2, "Pool by the keg", guards=["Whirlpool"])
