@@ -40,6 +40,7 @@ void Autoplay::OnLevelLoadFailed(GameLogic::LevelID level) {
     // The game skipped it; for the bot it is a level played and lost.
     ++_played;
     ++_lost;
+    if (!_firstLost) _firstLost = level;
     if (!_quiet) {
         std::printf("level %s: lost (cannot be loaded)\n", level.ToString().c_str());
         std::fflush(stdout);
@@ -93,6 +94,7 @@ void Autoplay::Finish(bool won) {
     _reported = true;
     ++_played;
     if (!won) ++_lost;
+    if (!won && !_firstLost) _firstLost = _playing;
     if (_quiet) {
         _loaded.reset();
         return;

@@ -36,10 +36,14 @@ public:
     void SetQuiet(bool quiet) { _quiet = quiet; }
     int Played() const { return _played; }
     int Lost() const { return _lost; }
+    // The first level that was lost or given up, if any.
+    const std::optional<GameLogic::LevelID>& FirstLost() const { return _firstLost; }
     // Frames the bot waits at the menu before it starts the game (the level tools wait the same).
     static constexpr int FramesBeforeStart = 30;
     // Frames a result screen or the skin offer is up before the bot taps it (a player reads it).
     static constexpr int FramesBeforeTap = 20;
+    // Frames of play after which the bot gives a level up (back key, pause, restart).
+    static constexpr int MaxFramesPerLevel = 60 * 120;
 
     int ExitCode() const { return _lost > 0 || _played == 0 ? 1 : 0; }
 
@@ -62,6 +66,7 @@ private:
     int _levels;
     int _played = 0;
     int _lost = 0;
+    std::optional<GameLogic::LevelID> _firstLost;
     bool _started = false;
     bool _subscribed = false;
     int _framesSinceStart = 0;
@@ -77,7 +82,6 @@ private:
     std::optional<engine::Vector2> _release;  // input point of a tap to release this frame
     int _screenFrames = 0;                    // frames the screen being handled has been up
     bool _givingUp = false;                   // back key pressed, pause restart to tap
-    static constexpr int MaxFramesPerLevel = 60 * 120;
 };
 
 }  // namespace carom

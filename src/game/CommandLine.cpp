@@ -150,6 +150,9 @@ void CommandLine::AddLevelCommands() {
              "Write the solutions into DIR (default: the source tree's data/Solutions; an installed data "
              "directory is never written)")
         ->type_name("DIR");
+    solve->add_option_function<std::string>(
+             "--jobs", [&out](const std::string& v) { out.jobs = Jobs(v); }, "Parallel workers (default: the cores)")
+        ->type_name("N");
     solve->footer(CommandFooter("Exit 1 when a level finds no solution."));
     paths(solve);
 

@@ -177,7 +177,7 @@ int SolveOrReplay(const GameOptions& o, const std::vector<fs::path>& files) {
             std::optional<Solution> sol;
             {
                 LevelOverlay overlay(fileRoot, f.stem().string(), doc);
-                sol = LevelSolver::Search(*id, LevelSolver::Options{}, WorkerPool(WorkerPool::DefaultJobs()),
+                sol = LevelSolver::Search(*id, LevelSolver::Options{}, WorkerPool(o.jobs.value_or(WorkerPool::DefaultJobs())),
                                           [](const std::string& line) { std::fprintf(stderr, "carom: %s\n", line.c_str()); })
                           .solution;
             }

@@ -32,7 +32,7 @@ struct GameOptions {
     bool json = false;               // level stats: one JSON object a line
     bool check = false;              // level stats: exit 1 when a level fails
     bool fast = false;               // level stats: no search and no proofs
-    std::optional<int> jobs;         // level stats|sheet: parallel workers
+    std::optional<int> jobs;         // level solve|stats|sheet: parallel workers
     std::string bands;               // level stats: the difficulty bands file
 
     bool help = false;     // --help: print `helpText` (the selected command's help) and exit 0

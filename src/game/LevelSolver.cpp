@@ -32,6 +32,9 @@ namespace {
 using Shots = std::vector<engine::ScriptedInput>;
 
 constexpr float kBallRadius = 0.5f;
+// Frames the group's chain may spend between two levels: the result screen, the transition and the
+// ads or offers the bot dismisses.
+constexpr int kFramesBetweenLevels = 60 * 20;
 
 std::unique_ptr<GameSession> NewSession(GameLogic::LevelID level, uint32_t seed) {
     auto s = std::make_unique<GameSession>(GameSession::Options{level, seed});
@@ -212,13 +215,13 @@ std::optional<Shots> LevelSolver::PlanAims(GameLogic::LevelID level, uint32_t se
     return Plan(level, seed, shots, [&](const View&) { return aims; });
 }
 
-bool LevelSolver::PlaysInGame(const Solution& candidate) {
+LevelSolver::ChainResult LevelSolver::PlaysInGame(const Solution& candidate) {
+    ChainResult result;
     GameLogic::LevelID level = candidate.level;
     auto store = engine::KeyValueStore::OpenInMemory();
     engine::KeyValueStore* previous = engine::KeyValueStore::Current();
     engine::KeyValueStore::SetCurrent(store.get());
     store->SetInt("Level_Mode3", level.FirID);
-    bool ok = false;
     {
         engine::Scene scene;
         scene.MakeActive();
@@ -236,12 +239,24 @@ bool LevelSolver::PlaysInGame(const Solution& candidate) {
             bot.BeforeFrame();
         });
         if (SceneSetup::Build(scene, std::nullopt)) {
-            for (int i = 0; i < FramesPerShot * 4 * level.SecID && !scene.QuitRequested(); ++i) runner.StepFrame();
-            ok = bot.Played() == level.SecID && bot.Lost() == 0;
+            // The bot gives a level up after MaxFramesPerLevel of play, so this budget (that plus
+            // the start and the screens between levels) never cuts a chain short that would end;
+            // the bot asks to quit after the candidate's level, which ends the loop at once.
+            const int budget = (Autoplay::MaxFramesPerLevel + kFramesBetweenLevels) * level.SecID + Autoplay::FramesBeforeStart;
+            int frames = 0;
+            for (; frames < budget && !scene.QuitRequested(); ++frames) runner.StepFrame();
+            result.won = bot.Played() == level.SecID && bot.Lost() == 0;
+            result.firstLost = bot.FirstLost();
+            if (result.firstLost)
+                result.why = fmt::format("level {} was lost", result.firstLost->ToString());
+            else if (!result.won)
+                result.why = fmt::format("{} of {} levels ended in {} frames", bot.Played(), level.SecID, frames);
+        } else {
+            result.why = "the game did not start";
         }
     }
     engine::KeyValueStore::SetCurrent(previous);
-    return ok;
+    return result;
 }
 
 LevelSolver::Result LevelSolver::Search(GameLogic::LevelID level, const Options& options, const WorkerPool& pool,
@@ -314,10 +329,20 @@ LevelSolver::Result LevelSolver::Search(GameLogic::LevelID level, const Options&
                             return result;
                         }
                         // It must also win where the game plays it: after the group's earlier levels.
-                        if (robust && (level.SecID == 1 || PlaysInGame(done))) {
+                        // A level plays the same wherever it comes, so a rejection here means the
+                        // earlier levels' stored solutions do not win any more: say so.
+                        if (!robust) continue;
+                        ChainResult chain = level.SecID == 1 ? ChainResult{true, {}, {}} : PlaysInGame(done);
+                        if (chain.won) {
                             result.solution = done;
                             return result;
                         }
+                        if (progress)
+                            progress(fmt::format("Level_{}_{}: a win rejected: in the group's chain {}", level.FirID,
+                                                 level.SecID, chain.why));
+                        // An earlier level lost with its stored solution: no candidate can pass
+                        // until that level is solved again.
+                        if (chain.firstLost && chain.firstLost->SecID < level.SecID) return result;
                         continue;
                     }
                     if (!o.lost && o.score > node.score) next.push_back({lists[i - from], o.score, o.hash});

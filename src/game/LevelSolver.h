@@ -82,8 +82,13 @@ public:
                                                                       const std::vector<Aim>& aims);
 
     // Plays the group of `candidate`'s level from its first sub-level as the game does (the stored
-    // solutions for the earlier sub-levels, then `candidate`); true if every level is won.
-    static bool PlaysInGame(const Solution& candidate);
+    // solutions for the earlier sub-levels, then `candidate`).
+    struct ChainResult {
+        bool won = false;                             // every level of the chain was won
+        std::optional<GameLogic::LevelID> firstLost;  // the first level lost or given up
+        std::string why;                              // for a chain not won: what went wrong
+    };
+    static ChainResult PlaysInGame(const Solution& candidate);
     // Plays a stored solution on its level from a fresh start.
     static ReplayResult Replay(const Solution& solution);
 

@@ -194,9 +194,10 @@ TEST(CommandLine, TableOfFlagsAndCommands) {
              EXPECT_EQ(o.bands, "b.json");
              EXPECT_EQ(o.paths, (std::vector<std::string>{"a", "c"}));
          }},
-        {{"level", "solve", "--output", "out", "x.json"},
+        {{"level", "solve", "--output", "out", "--jobs", "4", "x.json"},
          [](const GameOptions& o) {
              EXPECT_EQ(o.output, "out");
+             EXPECT_EQ(o.jobs, 4);
              EXPECT_EQ(o.paths, (std::vector<std::string>{"x.json"}));
          }},
         {{"level", "sheet", "s.png", "--jobs=2", "dir"},
@@ -282,7 +283,7 @@ TEST(CommandLine, UsageErrorsAndHelpOnTheTerminal) {
                    "--ads-fill RATE", "--analytics-log FILE", "--date YYYY-MM-DD", "--version", "level", "skins", "prefs"}},
              {"level", {"check", "solve", "replay", "stats", "sheet", "picture"}},
              {"level check", {"PATH"}},
-             {"level solve", {"--output DIR", "PATH"}},
+             {"level solve", {"--output DIR", "--jobs N", "PATH"}},
              {"level stats", {"--json", "--check", "--fast", "--jobs N", "--bands FILE", "PATH"}},
              {"level sheet", {"OUT", "--jobs N", "PATH"}},
              {"level picture", {"FILE", "OUT"}},

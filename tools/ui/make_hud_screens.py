@@ -109,11 +109,13 @@ def star_row(path, hold, size=130, name="Stars", pos=(0, 0), height=300):
 
 def par_pill():
     # The level's par and its best stars so far (GameUI_LevelPar), under the level header.
-    stars = [node("S%d" % i, [rect((1, 0.5), (-150 + 46 * i, 0), (44, 44)), image("star_empty")]) for i in range(3)]
+    # Wide enough for the diamond level's "ALL DIAMONDS" (about 265 units at this size) left of
+    # the stars.
+    stars = [node("S%d" % i, [rect((1, 0.5), (-130 + 44 * i, 0), (44, 44)), image("star_empty")]) for i in range(3)]
     content = node("Content", [rect(stretch=True), image(color="#FFFFFFD8", radius=32)], [
-        node("Txt_Par", [rect((0, 0.5), (100, 0), (190, 64)), text("PAR", 36, INK)]),
+        node("Txt_Par", [rect((0, 0.5), (142, 0), (270, 64)), text("PAR", 36, INK)]),
     ] + stars)
-    return node("LvPar", [rect((0.5, 1), (0, -396), (340, 64)),
+    return node("LvPar", [rect((0.5, 1), (0, -396), (440, 64)),
                           {"type": "GameUI_LevelPar", "Content": "LvPar/Content", "Txt_Par": "LvPar/Content/Txt_Par",
                            "Stars": ["LvPar/Content/S%d" % i for i in range(3)],
                            "FullStar": sprite("star_full"), "EmptyStar": sprite("star_empty")}], [content])
