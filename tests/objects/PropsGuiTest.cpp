@@ -48,7 +48,7 @@ const Scenario Scenarios[] = {
     {"bomb", "3-2", 270, 672, 277, 810, DangerRed, true, 90},
     // Into the near gate, out of the far one towards the pins. The ball spends only a frame or two
     // of the burst at a gate.
-    {"portal", "4-2", 270, 672, 416, 782, PortalViolet, false, 40},
+    {"portal", "4-3", 270, 672, 416, 782, PortalViolet, false, 40},
     {"whirlpool", "5-1", 270, 672, 270, 860, PoolBlue, false, 30},
     // Up and to the right onto the first boost pad; a gentle shot straight right into the spring along
     // the fence, slow enough to be seen at it.

@@ -189,12 +189,12 @@ def levels():
     out.append(room(L(4, 1, "Through the portal", needs=["TransGate"]), -3, 5, 3, 11)
                .gates((0, -3), (0, 6.5), (0, 1), (0, 1))
                .pins((0, 8.5), (-0.45, 9.2), (0.45, 9.2)))
-    out.append(room(L(4, 2, "Portal to the keg", needs=["TransGate"]), -3.5, 5, 3.5, 12, skip=("N",))
-               .gates((-4.5, -4), (0, 6.3), (0, 1), (0, 1))
-               .bomb(0, 9).bomb(0, 10.35).pins((-1.1, 9.4), (1.1, 9.4), (-1.1, 10.9), (1.1, 10.9)))
-    out.append(room(L(4, 3, "Portal round the corner", needs=["TransGate"]), 1, 5, 7, 13, skip=("N", "E"))
+    out.append(room(L(4, 2, "Portal round the corner", needs=["TransGate"]), 1, 5, 7, 13, skip=("N", "E"))
                .gates((-3, -2), (3, 11), (0, 1), (1, -1))
                .pins((4.3, 9.7), (5.1, 8.9), (5.3, 9.9), (-4, 6)))
+    out.append(room(L(4, 3, "Portal to the keg", needs=["TransGate"]), -3.5, 5, 3.5, 12, skip=("N",))
+               .gates((-4.5, -4), (0, 6.3), (0, 1), (0, 1))
+               .bomb(0, 9).bomb(0, 10.35).pins((-1.1, 9.4), (1.1, 9.4), (-1.1, 10.9), (1.1, 10.9)))
     out.append(room(L(4, 4, "Portal bank", needs=["TransGate"]), -7, 6, 0, 13, skip=("N", "W"))
                .gates((3, -2), (-4, 7.5), (0, 1), (-1, 1))
                .pins((-3.5, 11), (-2, 10.5), (3, 9)))
@@ -203,21 +203,22 @@ def levels():
                .diamonds((2, -5), (-4, 6.5), (-3, 7.5), (-2, 8.5), (-1, 9.5), (0, 10.5)))
 
     # ---- Group 5: whirlpools swallow balls and pins alike: shoot round them. Each pool sits on
-    # lines a player would try, so it guards the pins (`carom level stats` checks the guards).
+    # lines a player would try, so it guards the pins behind it (`carom level stats` checks the
+    # guards); pins in the open before and beside the pools keep the first shots rewarding.
     out.append(L(5, 1, "Mind the pool", guards=["Whirlpool"])
-               .whirlpool(0, 2).pins((0, 6), (-0.8, 6.8), (0.8, 6.8), (-4.5, 8)))
+               .whirlpool(0, 2).pins((0, 6), (-0.8, 6.8), (0.8, 6.8), (-2.5, 0), (2.5, 0), (-4.5, 8), (4.5, 8)))
     out.append(L(5, 2, "Pool by the keg", guards=["Whirlpool"])
                .whirlpool(2.5, 4).bomb(-2, 6)
-               .pins((-2.9, 7), (-1.1, 7), (-2, 7.8), (4.5, 9)))
+               .pins((-2.9, 7), (-1.1, 7), (-2, 7.8), (4.5, 9), (-4, 4), (5, 5)))
     out.append(L(5, 3, "Twin pools", guards=["Whirlpool"])
                .whirlpool(-2.5, 3).whirlpool(2.5, 3)
-               .pins((0, 8), (-4.5, 9), (4.5, 9), (0, 9.3)))
+               .pins((0, 6), (-4.5, 8), (4.5, 8), (0, 9.3), (-4.5, 1)))
     out.append(room(L(5, 4, "Pool in the corridor", guards=["Whirlpool"]), -2, -2, 2, 5, skip=("S", "N"))
-               .whirlpool(0, 2).pins((0, 10), (-0.8, 10.8), (0.8, 10.8), (-4.5, 3)))
+               .whirlpool(0, 2).pins((0, 10), (-0.8, 10.8), (0.8, 10.8), (-4.5, 3), (4.5, 0)))
     out.append(room(L(5, 5, "Pool guards the room", needs=["TransGate"], guards=["Whirlpool"]), 1.5, 6, 7, 13, skip=("N", "E"))
                .whirlpool(-2, -4).whirlpool(-3, 8)
                .gates((-4.5, 1), (4, 7.2), (0, 1), (0, 1))
-               .pins((4, 9.5), (3.55, 10.2), (4.45, 10.2)))
+               .pins((4, 9.5), (3.55, 10.2), (4.45, 10.2), (0, 4), (-3, 11), (-5, 3)))
 
     # ---- Group 6: bounce walls and portals together.
     out.append(room(L(6, 1, "Portal to the springboard", needs=["TransGate"]), -7, 5, 7, 5, skip=("N", "W", "E"))
@@ -304,8 +305,10 @@ def levels():
                .whirlpool(0, 6.5)
                .wall(-2, 10, 2, 10, bounce=True)
                .pins((-2.2, 7.2), (2.2, 7.2), (4.5, 10), (-5.5, 4.5)))
-    out.append(kegs(room(ell(L(9, 5, "Corridor, spring and keg"), -6.5, 4, 3.5, 3), 2.5, 9, 7, 13,
+    # The corridor's pin stands by the spring, away from the keg room: a pin hit hard flies over a
+    # wall one unit high, and one thrown over the room's wall would win the level without the keg.
+    out.append(kegs(room(ell(L(9, 5, "Corridor, spring and keg", needs=["Bomb"]), -6.5, 4, 3.5, 3), 2.5, 9, 7, 13,
                          skip=("N", "E"), t=0.8), 2.5, 11, -1, 0)
                .wall(-1.5, 9, -1.5, 12.5, bounce=True)
-               .pins((4.0, 10.3), (4.0, 11.4), (-4.5, 6.5), (0.5, 11.5)))
+               .pins((4.0, 10.3), (4.0, 11.4), (-4.5, 6.5), (-0.6, 11.3)))
     return out
