@@ -6,12 +6,14 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <thread>
 
 #include "support/GameWindow.h"
 #include "support/Xvfb.h"
@@ -44,16 +46,19 @@ bool PadGreen(int r, int g, int b) { return r < 90 && g > r + 80 && g > b + 40; 
 bool WallMagenta(int r, int g, int b) { return r > 170 && g < 120 && b > 140; }
 
 const Scenario Scenarios[] = {
-    // The last frame before the blast shows the ball on its way in, within this reach of the ring.
-    {"bomb", "3-2", 270, 672, 277, 810, DangerRed, true, 90},
+    // The last frame before the blast shows the ball on its way in, within this reach of the ring:
+    // straight up into the wedge of kegs before the doorway of "Keg in the doorway".
+    {"bomb", "3-3", 270, 672, 277, 810, DangerRed, true, 90},
     // Into the near gate, out of the far one towards the pins. The ball spends only a frame or two
     // of the burst at a gate.
     {"portal", "4-3", 270, 672, 416, 782, PortalViolet, false, 40},
     {"whirlpool", "5-1", 270, 672, 270, 860, PoolBlue, false, 30},
     // Up and to the right onto the first boost pad; a gentle shot straight right into the spring along
-    // the fence, slow enough to be seen at it.
+    // the fence, slow enough to be seen at it. A ball resting against the spring is some 38 pixels
+    // from its magenta top (the wall's pale inner face lies between); the reach takes in the frame
+    // before the contact too, half a ball from the face, as the ball spends a frame or two there.
     {"accelerator", "3-1", 270, 672, 130, 760, PadGreen, false, 30},
-    {"bounce_wall", "2-1", 270, 672, 150, 672, WallMagenta, false, 30},
+    {"bounce_wall", "2-1", 270, 672, 150, 672, WallMagenta, false, 55},
 };
 
 Shot Load(const fs::path& file) {
@@ -129,11 +134,16 @@ float BallToProp(const Shot& s, const Shot& ref, Match prop) {
 class PropsGui : public ::testing::TestWithParam<Scenario> {
 protected:
     // Reads the burst so far (in the order it was taken) and finds the frame where the ball is
-    // nearest the prop and, for a bomb, the first frame after it in which the bomb has gone.
-    void Analyse(const fs::path& save, const Scenario& sc) {
+    // nearest the prop and, for a bomb, the first frame after it in which the bomb has gone. The
+    // burst goes on meanwhile: a frame written in the last `settle` seconds may be incomplete and
+    // waits for the next call.
+    void Analyse(const fs::path& save, const Scenario& sc, double settle) {
         std::vector<fs::path> now;
+        const auto written = fs::file_time_type::clock::now() - std::chrono::duration_cast<fs::file_time_type::duration>(
+                                                                    std::chrono::duration<double>(settle));
         if (fs::exists(save / "screenshots"))
-            for (auto& e : fs::directory_iterator(save / "screenshots")) now.push_back(e.path());
+            for (auto& e : fs::directory_iterator(save / "screenshots"))
+                if (fs::last_write_time(e.path()) < written) now.push_back(e.path());
         std::sort(now.begin(), now.end(),
                   [](const fs::path& a, const fs::path& b) { return fs::last_write_time(a) < fs::last_write_time(b); });
         for (size_t i = frames.size(); i < now.size(); ++i) {
@@ -198,22 +208,29 @@ TEST_P(PropsGui, ShotIntoThePropIsCapturedMidAction) {
         }
         testsupport::Sleep(0.2);
         game.MouseUp();
-        // Bursts of the game's own screenshots (each one the exact frame it was asked in), until
-        // the frames show the ball at the prop (and the bomb gone) or the time is up: on a loaded
-        // machine frames are long and the game clock, which takes at most 0.1 s a frame, runs
-        // several times slower than the clock on the wall.
+        // A burst of the game's own screenshots (each one the exact frame it was asked in), kept
+        // up without a pause while the frames so far are read, until they show the ball at the
+        // prop (and the bomb gone) or the time is up: on a loaded machine frames are long and the
+        // game clock, which takes at most 0.1 s a frame, runs several times slower than the clock
+        // on the wall. A pause in the burst would let a fast ball meet the prop unseen.
         testsupport::Shell("xdotool windowfocus --sync " + game.WindowId() + " 2>/dev/null");
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (std::chrono::steady_clock::now() < deadline) {
-            auto chunk = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
-            while (std::chrono::steady_clock::now() < chunk) {
+        std::atomic<bool> shooting{true};
+        std::thread burst([&shooting] {
+            while (shooting) {
                 testsupport::Shell("xdotool key F12 2>/dev/null");
                 testsupport::Sleep(0.06);
             }
-            testsupport::Sleep(0.3);  // the last shots are written
-            Analyse(save, sc);
+        });
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (std::chrono::steady_clock::now() < deadline) {
+            testsupport::Sleep(0.8);
+            Analyse(save, sc, 0.3);
             if (found) break;
         }
+        shooting = false;
+        burst.join();
+        testsupport::Sleep(0.3);  // the last shots are written
+        if (!found) Analyse(save, sc, 0);
         game.Stop();
     }
     ASSERT_GE(frames.size(), 3u) << "too few frames in the burst";
