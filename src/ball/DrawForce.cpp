@@ -62,39 +62,39 @@ void DrawForce::SetPosition1(Vector3 start, Vector3 end, float startRadius, floa
 
     // The curves live in the arrow object's space.
     engine::Transform* t = GetTransform();
-    auto local = [t](std::vector<Vector3> pts) {
-        for (Vector3& p : pts) p = t->InverseTransformPoint(p);
-        return pts;
-    };
-    path1 = engine::BezierPath(local(point1));
-    path2 = engine::BezierPath(local(point2));
-    const std::vector<engine::BezierPath::Point> side1 = path1.SampleWithFractions(pointSpace);
-    const std::vector<engine::BezierPath::Point> side2 = path2.SampleWithFractions(pointSpace);
+    Vector3 local[3];
+    for (size_t i = 0; i < 3; ++i) local[i] = t->InverseTransformPoint(point1[i]);
+    path1.SetPoints(local, 3);
+    for (size_t i = 0; i < 3; ++i) local[i] = t->InverseTransformPoint(point2[i]);
+    path2.SetPoints(local, 3);
+    path1.SampleWithFractions(pointSpace, side1);
+    path2.SampleWithFractions(pointSpace, side2);
 
     // One quad between neighbouring samples. The two sides are mirror images and normally sample
     // alike; should they differ by a sample, the band stops at the shorter side.
     const size_t n = std::min(side1.size(), side2.size());
-    std::vector<Vector3> vertices(2 * n);
-    std::vector<engine::Vector2> uv(2 * n);
-    std::vector<Vector3> normals(2 * n, Vector3::Up());
-    std::vector<uint32_t> triangles;
-    triangles.reserve(n > 0 ? (n - 1) * 6 : 0);
+    vertices.resize(2 * n);
+    uv.resize(2 * n);
     for (size_t i = 0; i < n; ++i) {
         vertices[2 * i] = side1[i].position;
         vertices[2 * i + 1] = side2[i].position;
         uv[2 * i] = {0.0f, side1[i].fraction};
         uv[2 * i + 1] = {1.0f, side2[i].fraction};
-        if (i + 1 < n) {
-            // Side 1 lies on the right of the arrow, so these wind with their front face up.
-            const auto a = static_cast<uint32_t>(2 * i);
-            triangles.insert(triangles.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
-        }
     }
-    mesh->Clear();
-    mesh->SetVertices(std::move(vertices));
-    mesh->SetUv(std::move(uv));
-    mesh->SetNormals(std::move(normals));
-    mesh->SetTriangles(std::move(triangles));
+    normals.resize(2 * n, Vector3::Up());
+    const size_t quads = n > 0 ? n - 1 : 0;
+    if (triangles.size() > quads * 6) triangles.resize(quads * 6);
+    for (size_t i = triangles.size() / 6; i < quads; ++i) {
+        // Side 1 lies on the right of the arrow, so these wind with their front face up.
+        const auto a = static_cast<uint32_t>(2 * i);
+        triangles.insert(triangles.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+    // The mesh gets these arrays in exchange for its previous ones (its colours are always empty),
+    // which the next rebuild overwrites.
+    mesh->SwapVertices(vertices);
+    mesh->SwapUv(uv);
+    mesh->SwapNormals(normals);
+    mesh->SwapTriangles(triangles);
     mesh->RecalculateBounds();
 }
 

@@ -90,7 +90,8 @@ private:
     unsigned _emptyVao = 0;
     unsigned _white = 0;
     std::array<Offscreen, 3> _post;
-    Offscreen _kept;  // the last kept view's finished image (colour only)
+    // _post[0]: the scene's colour and depth; after a kept view, its finished image (until the
+    // next view drawn offscreen).
     bool _keptValid = false;
     bool _viewOffscreen = false;
     int _screenWidth = 1;
