@@ -44,6 +44,9 @@ public:
 
 private:
     void EnsureMesh();
+    // Fills side2 with side1 mirrored across the arrow's axis when the local guide points of the
+    // two sides are mirror images in the xz plane; false (side2 untouched) otherwise.
+    bool MirrorSide(const engine::Vector3 (&local1)[3], const engine::Vector3 (&local2)[3]);
 
     static inline engine::Ref<DrawForce> _ins;
     std::shared_ptr<engine::Mesh> mesh;
