@@ -63,7 +63,6 @@ bool GLRenderBackend::Init(std::string* error) {
     using namespace GLShaders;
     if (!Link(_programs[PLit], MeshVertex, LitFragment, error) || !Link(_programs[PUnlit], MeshVertex, UnlitFragment, error) ||
         !Link(_programs[PShadowCaster], MeshVertex, ShadowCasterFragment, error) ||
-        !Link(_programs[PBlit], FullscreenVertex, BlitFragment, error) ||
         !Link(_programs[PFog], FullscreenVertex, FogFragment, error) ||
         !Link(_programs[PGradient], FullscreenVertex, GradientFragment, error))
         return false;
@@ -324,12 +323,22 @@ void GLRenderBackend::DrawGradient(const CameraView& view) {
     glEnable(GL_DEPTH_TEST);
 }
 
+GLRenderBackend::Program& GLRenderBackend::BlitProgram() {
+    Program& p = _programs[PBlit];
+    if (!p.id && !_blitTried) {
+        _blitTried = true;
+        std::string error;
+        if (!Link(p, GLShaders::FullscreenVertex, GLShaders::BlitFragment, &error)) Log::Errorf("renderer: {}", error);
+    }
+    return p;
+}
+
 GLRenderBackend::Program& GLRenderBackend::ProgramFor(const Material& m) {
     switch (m.GetShader()) {
         case EShaderKind::Lit: return _programs[PLit];
         case EShaderKind::ShadowCaster: return _programs[PShadowCaster];
         case EShaderKind::Fog: return _programs[PFog];
-        case EShaderKind::Blit: return _programs[PBlit];
+        case EShaderKind::Blit: return BlitProgram();
         default: return _programs[PUnlit];
     }
 }
@@ -471,7 +480,7 @@ void GLRenderBackend::EndView(const CameraView& view) {
         }
         glViewport(0, 0, view.width, view.height);
         const Material& m = *view.postPasses[i];
-        Program& p = m.GetShader() == EShaderKind::Fog ? _programs[PFog] : _programs[PBlit];
+        Program& p = m.GetShader() == EShaderKind::Fog ? _programs[PFog] : BlitProgram();
         glUseProgram(p.id);
         ApplyUniforms(p, view, m, false, {{"_MainTex", source}, {"_CameraDepthTexture", depth}});
         glBindVertexArray(_emptyVao);
