@@ -47,10 +47,11 @@ void LoadLayers() {
     engine::Layers::Load(*engine::Resources::LoadJson("Settings/Layers"), &error);
 }
 
-void AddBox(engine::Scene& scene, Vector3 centre, Vector3 size, const char* tag, bool visible) {
+void AddBox(engine::Scene& scene, Vector3 centre, Vector3 size, const char* tag, bool visible,
+            const char* layer = "LevelObj") {
     engine::SceneObject* o = scene.CreateObject(tag);
     o->SetTag(tag);
-    o->SetLayer(engine::Layers::NameToLayer("LevelObj"));
+    o->SetLayer(engine::Layers::NameToLayer(layer));
     o->GetTransform()->SetPosition(centre);
     o->GetTransform()->SetLocalScale(size);
     o->AddComponent<engine::BoxCollider>();
@@ -58,8 +59,9 @@ void AddBox(engine::Scene& scene, Vector3 centre, Vector3 size, const char* tag,
 }
 
 // A table 4 x 26 fenced by walls, two bounce walls and a post at the far end, like a small level.
+// The table is on the shipped floor's layer, which the prediction does not sweep.
 void BuildArena(engine::Scene& scene, bool visible) {
-    AddBox(scene, {0, -1, 0}, {6, 1, 28}, "LevelFloor", visible);
+    AddBox(scene, {0, -1, 0}, {6, 1, 28}, "LevelFloor", visible, "StaticProp");
     AddBox(scene, {-2.5f, 0, 0}, {1, 2, 28}, "NormalWall", visible);
     AddBox(scene, {2.5f, 0, 0}, {1, 2, 28}, "NormalWall", visible);
     AddBox(scene, {0, 0, -13.5f}, {10, 2, 1}, "NormalWall", visible);
@@ -127,7 +129,8 @@ std::vector<Leg> PredictedLegs(Vector3 dir) {
 
 // The legs of those predictions (start, direction, remaining length, the cast's radius) swept by
 // bare Bullet on a copy of the same world, ball body included; like the engine's casts, the sweeps
-// leave out the ball (the broadphase's own filter) and take the closest hit.
+// leave out the ball and the layers outside the prediction's mask (the broadphase's own filter)
+// and take the closest hit.
 void BM_AimBareSphereCasts5(benchmark::State& state) {
     LoadLayers();
     engine::Scene scene;
@@ -143,11 +146,16 @@ void BM_AimBareSphereCasts5(benchmark::State& state) {
     const btCollisionObjectArray& objects = bare.World().getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i)
         if (!objects[i]->isStaticObject()) ball = objects[i];
+    const uint32_t mask = engine::Layers::GetMask({"LevelObj", "LevelTarget"});
     struct Closest : btCollisionWorld::ClosestConvexResultCallback {
         const btCollisionObject* skip;
-        Closest(const btVector3& a, const btVector3& b, const btCollisionObject* s) : ClosestConvexResultCallback(a, b), skip(s) {}
+        uint32_t mask;
+        Closest(const btVector3& a, const btVector3& b, const btCollisionObject* s, uint32_t m)
+            : ClosestConvexResultCallback(a, b), skip(s), mask(m) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return proxy->m_clientObject != skip && ClosestConvexResultCallback::needsCollision(proxy);
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* item = static_cast<const bench::BareBulletWorld::Item*>(o->getUserPointer());
+            return o != skip && item && ((mask >> item->layer) & 1u) != 0 && ClosestConvexResultCallback::needsCollision(proxy);
         }
     };
     btSphereShape sphere(BallRadius - 0.01f);
@@ -156,7 +164,7 @@ void BM_AimBareSphereCasts5(benchmark::State& state) {
     for (auto _ : state) {
         int hits = 0;
         for (const Leg& l : aims[second ? 1 : 0]) {
-            Closest cb(l.from, l.to, ball);
+            Closest cb(l.from, l.to, ball, mask);
             bare.World().convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), l.from),
                                          btTransform(btQuaternion::getIdentity(), l.to), cb);
             hits += cb.hasHit() ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "ball/DrawForce.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -46,6 +47,28 @@ void DrawForce::Clear() {
     _built = 0;
 }
 
+bool DrawForce::MirrorSide(const Vector3 (&local1)[3], const Vector3 (&local2)[3]) {
+    // The axis in the xz plane: through the middle of the start pair and of the end pair.
+    const double ax = 0.5 * (static_cast<double>(local1[0].x) + local2[0].x);
+    const double az = 0.5 * (static_cast<double>(local1[0].z) + local2[0].z);
+    double ux = 0.5 * (static_cast<double>(local1[2].x) + local2[2].x) - ax;
+    double uz = 0.5 * (static_cast<double>(local1[2].z) + local2[2].z) - az;
+    const double len = std::hypot(ux, uz);
+    if (!(len > 1e-4)) return false;
+    ux /= len;
+    uz /= len;
+    auto mirror = [&](Vector3 p) {
+        const double px = p.x - ax, pz = p.z - az;
+        const double along = px * ux + pz * uz;
+        return Vector3{static_cast<float>(ax + 2.0 * along * ux - px), p.y, static_cast<float>(az + 2.0 * along * uz - pz)};
+    };
+    for (size_t i = 0; i < 3; ++i)
+        if (Vector3::Distance(mirror(local1[i]), local2[i]) > 1e-4f || local1[i].y != local2[i].y) return false;
+    side2.resize(side1.size());
+    for (size_t i = 0; i < side1.size(); ++i) side2[i] = {mirror(side1[i].position), side1[i].fraction};
+    return true;
+}
+
 void DrawForce::SetPosition1(Vector3 start, Vector3 end, float startRadius, float endRadius) {
     EnsureMesh();
     engine::PictureDigest inputs;
@@ -62,39 +85,47 @@ void DrawForce::SetPosition1(Vector3 start, Vector3 end, float startRadius, floa
 
     // The curves live in the arrow object's space.
     engine::Transform* t = GetTransform();
-    auto local = [t](std::vector<Vector3> pts) {
-        for (Vector3& p : pts) p = t->InverseTransformPoint(p);
-        return pts;
-    };
-    path1 = engine::BezierPath(local(point1));
-    path2 = engine::BezierPath(local(point2));
-    const std::vector<engine::BezierPath::Point> side1 = path1.SampleWithFractions(pointSpace);
-    const std::vector<engine::BezierPath::Point> side2 = path2.SampleWithFractions(pointSpace);
+    Vector3 local1[3], local2[3];
+    for (size_t i = 0; i < 3; ++i) {
+        local1[i] = t->InverseTransformPoint(point1[i]);
+        local2[i] = t->InverseTransformPoint(point2[i]);
+    }
+    path1.SetPoints(local1, 3);
+    path1.SampleWithFractions(pointSpace, side1);
+    // The second side is the first mirrored across the arrow's axis (the curve through mirrored
+    // points is the mirrored curve, sampled at the same fractions), which halves the work of a
+    // rebuild. Where the object's space does not keep that symmetry in its xz plane (a tilted or
+    // unevenly scaled arrow object) or the arrow has no length, the second curve is built itself.
+    if (!MirrorSide(local1, local2)) {
+        path2.SetPoints(local2, 3);
+        path2.SampleWithFractions(pointSpace, side2);
+    }
 
     // One quad between neighbouring samples. The two sides are mirror images and normally sample
     // alike; should they differ by a sample, the band stops at the shorter side.
     const size_t n = std::min(side1.size(), side2.size());
-    std::vector<Vector3> vertices(2 * n);
-    std::vector<engine::Vector2> uv(2 * n);
-    std::vector<Vector3> normals(2 * n, Vector3::Up());
-    std::vector<uint32_t> triangles;
-    triangles.reserve(n > 0 ? (n - 1) * 6 : 0);
+    vertices.resize(2 * n);
+    uv.resize(2 * n);
     for (size_t i = 0; i < n; ++i) {
         vertices[2 * i] = side1[i].position;
         vertices[2 * i + 1] = side2[i].position;
         uv[2 * i] = {0.0f, side1[i].fraction};
         uv[2 * i + 1] = {1.0f, side2[i].fraction};
-        if (i + 1 < n) {
-            // Side 1 lies on the right of the arrow, so these wind with their front face up.
-            const auto a = static_cast<uint32_t>(2 * i);
-            triangles.insert(triangles.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
-        }
     }
-    mesh->Clear();
-    mesh->SetVertices(std::move(vertices));
-    mesh->SetUv(std::move(uv));
-    mesh->SetNormals(std::move(normals));
-    mesh->SetTriangles(std::move(triangles));
+    normals.resize(2 * n, Vector3::Up());
+    const size_t quads = n > 0 ? n - 1 : 0;
+    if (triangles.size() > quads * 6) triangles.resize(quads * 6);
+    for (size_t i = triangles.size() / 6; i < quads; ++i) {
+        // Side 1 lies on the right of the arrow, so these wind with their front face up.
+        const auto a = static_cast<uint32_t>(2 * i);
+        triangles.insert(triangles.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+    // The mesh gets these arrays in exchange for its previous ones (its colours are always empty),
+    // which the next rebuild overwrites.
+    mesh->SwapVertices(vertices);
+    mesh->SwapUv(uv);
+    mesh->SwapNormals(normals);
+    mesh->SwapTriangles(triangles);
     mesh->RecalculateBounds();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/curves/BezierPath.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Behaviour.h"
 
@@ -42,6 +44,9 @@ public:
 
 private:
     void EnsureMesh();
+    // Fills side2 with side1 mirrored across the arrow's axis when the local guide points of the
+    // two sides are mirror images in the xz plane; false (side2 untouched) otherwise.
+    bool MirrorSide(const engine::Vector3 (&local1)[3], const engine::Vector3 (&local2)[3]);
 
     static inline engine::Ref<DrawForce> _ins;
     std::shared_ptr<engine::Mesh> mesh;
@@ -51,6 +56,16 @@ private:
     std::vector<engine::Vector3> point2;
     engine::BezierPath path1;
     engine::BezierPath path2;
+    // Work buffers of the rebuild, kept so that a drag allocates nothing once they have grown: the
+    // samples of both sides, and the arrays handed to the mesh in exchange for its previous ones.
+    // Every normals array is all up and every triangle list is the quad strip's prefix for its
+    // size, so the exchanged arrays need only growing or cutting.
+    std::vector<engine::BezierPath::Point> side1;
+    std::vector<engine::BezierPath::Point> side2;
+    std::vector<engine::Vector3> vertices;
+    std::vector<engine::Vector2> uv;
+    std::vector<engine::Vector3> normals;
+    std::vector<uint32_t> triangles;
     // The inputs the mesh was last built from (with the arrow's own placement); 0: none.
     uint64_t _built = 0;
 };

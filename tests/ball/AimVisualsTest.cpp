@@ -1,9 +1,12 @@
 // The force arrow's band, the drag-start marker and the force circle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ball/DrawDownPos.h"
 #include "ball/DrawForce.h"
 #include "ball/DrawForceCircle.h"
+#include "platform/curves/BezierPath.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -58,6 +61,53 @@ TEST_F(AimVisuals, ArrowBandWidthsTextureAndFacing) {
     EXPECT_NEAR(m.GetBounds().Center().z, 0.5f, 1e-3f);
     arrow->Clear();
     EXPECT_EQ(m.VertexCount(), 0u);
+}
+
+TEST_F(AimVisuals, ARebuiltArrowIsTheBandThroughItsOwnCurves) {
+    // Pulls that grow, shrink and grow again (the arrow reuses its arrays), on a turned and moved
+    // arrow object, and on a tilted one (whose second side cannot be the first one mirrored): each
+    // band is the one of its two curves, sampled afresh, with the full quad strip.
+    auto* arrow = GameLogic::DrawForce::Init(nullptr);
+    struct Pull {
+        Vector3 start, end;
+        float startRadius, endRadius;
+    };
+    const Pull pulls[] = {{{0, 0.2f, 0}, {1, 0.2f, -2.5f}, 0.45f, 0.3f}, {{0, 0.2f, 0}, {0.3f, 0.2f, 0.4f}, 0.3f, 0.2f},
+                          {{2, 0, 1}, {-1, 0, 1.5f}, 0.4f, 0.24f}, {{0, 0.2f, 0}, {0, 0.2f, 3.2f}, 0.45f, 0.315f}};
+    for (int placement = 0; placement < 3; ++placement) {
+        engine::Transform* t = arrow->GetTransform();
+        t->SetPosition(placement == 0 ? Vector3{} : Vector3{0.5f, 0.1f, -1});
+        t->SetRotation(placement == 0 ? engine::Quaternion::Identity()
+                       : placement == 1 ? engine::Quaternion::Euler(0, 30, 0)
+                                        : engine::Quaternion::Euler(20, 0, 0));
+        for (const Pull& p : pulls) {
+            arrow->SetPosition1(p.start, p.end, p.startRadius, p.endRadius);
+            std::vector<Vector3> local1, local2;
+            for (const Vector3& q : arrow->Point1()) local1.push_back(t->InverseTransformPoint(q));
+            for (const Vector3& q : arrow->Point2()) local2.push_back(t->InverseTransformPoint(q));
+            const auto side1 = engine::BezierPath(local1).SampleWithFractions(GameLogic::DrawForce::pointSpace);
+            const auto side2 = engine::BezierPath(local2).SampleWithFractions(GameLogic::DrawForce::pointSpace);
+            const engine::Mesh& m = *arrow->GetMesh();
+            const size_t n = std::min(side1.size(), side2.size());
+            ASSERT_EQ(m.VertexCount(), 2 * n) << "placement " << placement;
+            ASSERT_EQ(m.Uv().size(), 2 * n);
+            ASSERT_EQ(m.Normals().size(), 2 * n);
+            for (size_t i = 0; i < n; ++i) {
+                ASSERT_LT(Vector3::Distance(m.Vertices()[2 * i], side1[i].position), 1e-4f) << "sample " << i;
+                ASSERT_LT(Vector3::Distance(m.Vertices()[2 * i + 1], side2[i].position), 1e-4f) << "sample " << i;
+                ASSERT_NEAR(m.Uv()[2 * i + 1].y, side2[i].fraction, 1e-4f);
+                ASSERT_EQ(m.Normals()[2 * i + 1], Vector3::Up());
+            }
+            const auto& tri = m.Triangles();
+            ASSERT_EQ(tri.size(), (n - 1) * 6);
+            for (size_t q = 0; q + 1 < n; ++q) {
+                const auto a = static_cast<uint32_t>(2 * q);
+                const std::vector<uint32_t> quad{a, a + 2, a + 1, a + 1, a + 2, a + 3};
+                ASSERT_TRUE(std::equal(quad.begin(), quad.end(), tri.begin() + static_cast<std::ptrdiff_t>(6 * q))) << "quad " << q;
+            }
+        }
+        arrow->Clear();  // a cleared mesh hands back empty arrays
+    }
 }
 
 TEST_F(AimVisuals, ArrowHasAShadowlessRendererWithItsMaterial) {

@@ -15,6 +15,10 @@
 #include <filesystem>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "detail/render/GLRenderBackend.h"
@@ -63,8 +67,10 @@ bool WindowedRunner::Open(std::string* error) {
         return fail(std::string("no display to open a window on (SDL's \"") + driver +
                     "\" video driver shows nothing); set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // No depth or stencil: the renderer draws every 3D view offscreen with a depth buffer of its
+    // own, and the UI needs neither.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -299,6 +305,12 @@ void WindowedRunner::AfterPicture() {
 
 bool WindowedRunner::Present() {
     SDL_GL_SwapWindow(_window);
+#if defined(__GLIBC__)
+    // Start-up (documents parsed, images decoded, fonts rasterised, the driver's shaders compiled
+    // for the first pictures) frees much of what it allocated, but glibc keeps freed pages of the
+    // heap resident. Once the first screen is up they are handed back (about 1 MB in the menu).
+    if (_frames == TrimAfterFrames) malloc_trim(0);
+#endif
     // Sleep to the next deadline; after a long stall restart the schedule instead of rushing.
     _deadline += _frameLength;
     auto after = std::chrono::steady_clock::now();

@@ -87,6 +87,8 @@ protected:
     bool Present() override;
 
 private:
+    // The frame after which start-up's freed memory is handed back to the system (see Present).
+    static constexpr uint64_t TrimAfterFrames = 10;
     // The last frame of a run limited to options.frames has run.
     bool LastFrameRun() const;
     void HandleEvent(const SDL_Event& e);

@@ -34,15 +34,22 @@ Xz ToXz(Vector3 v) {
     return {v.x, v.z};
 }
 
-// Blend of two points at `t` between knots t0 and t1 (one level of Barry and Goldman's pyramid).
-Xz Blend(Xz a, Xz b, double t0, double t1, double t) {
-    return a * ((t1 - t) / (t1 - t0)) + b * ((t - t0) / (t1 - t0));
+// Blend of two points at `t` between knots t0 and t1 (one level of Barry and Goldman's pyramid);
+// `inv` is 1 / (t1 - t0), found once per segment (a division per blend weight was most of the
+// curve's cost, and the product differs from the quotient by at most an ulp of a double, far
+// below the float precision of the points).
+Xz Blend(Xz a, Xz b, double t0, double t1, double inv, double t) {
+    return a * ((t1 - t) * inv) + b * ((t - t0) * inv);
 }
 
 }  // namespace
 
-BezierPath::BezierPath(std::vector<Vector3> points) {
-    for (const Vector3& p : points) {
+BezierPath::BezierPath(std::vector<Vector3> points) { SetPoints(points.data(), points.size()); }
+
+void BezierPath::SetPoints(const Vector3* points, size_t count) {
+    _points.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3& p = points[i];
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
             Log::Error("BezierPath: a point is not finite; it is left out");
             continue;
@@ -59,6 +66,7 @@ namespace {
 struct Segment {
     Xz p0, p1, p2, p3;
     double t0, t1, t2, t3;
+    double i10, i21, i32, i20, i31;  // reciprocals of the knot spans
     float y1, y2;
 
     Segment(const std::vector<Vector3>& points, size_t i) {
@@ -75,18 +83,23 @@ struct Segment {
         t1 = t0 + knot(p0, p1);
         t2 = t1 + knot(p1, p2);
         t3 = t2 + knot(p2, p3);
+        i10 = 1.0 / (t1 - t0);
+        i21 = 1.0 / (t2 - t1);
+        i32 = 1.0 / (t3 - t2);
+        i20 = 1.0 / (t2 - t0);
+        i31 = 1.0 / (t3 - t1);
         y1 = points[i].y;
         y2 = points[i + 1].y;
     }
 
     Vector3 At(float tf) const {
         double t = t1 + (t2 - t1) * static_cast<double>(tf);
-        Xz a1 = Blend(p0, p1, t0, t1, t);
-        Xz a2 = Blend(p1, p2, t1, t2, t);
-        Xz a3 = Blend(p2, p3, t2, t3, t);
-        Xz b1 = Blend(a1, a2, t0, t2, t);
-        Xz b2 = Blend(a2, a3, t1, t3, t);
-        Xz c = Blend(b1, b2, t1, t2, t);
+        Xz a1 = Blend(p0, p1, t0, t1, i10, t);
+        Xz a2 = Blend(p1, p2, t1, t2, i21, t);
+        Xz a3 = Blend(p2, p3, t2, t3, i32, t);
+        Xz b1 = Blend(a1, a2, t0, t2, i20, t);
+        Xz b2 = Blend(a2, a3, t1, t3, i31, t);
+        Xz c = Blend(b1, b2, t1, t2, i21, t);
         if (tf <= 0.0f) c = p1;  // exact through the points
         if (tf >= 1.0f) c = p2;
         float y = y1 + (y2 - y1) * tf;
@@ -129,11 +142,17 @@ Vector3 BezierPath::PointAtDistance(float distance) const {
 
 std::vector<BezierPath::Point> BezierPath::SampleWithFractions(float spacing) const {
     std::vector<Point> out;
-    if (_dense.empty()) return out;
+    SampleWithFractions(spacing, out);
+    return out;
+}
+
+void BezierPath::SampleWithFractions(float spacing, std::vector<Point>& out) const {
+    out.clear();
+    if (_dense.empty()) return;
     float length = Length();
     if (_points.size() == 1 || length <= 0.0f) {
         out.push_back({_points.front(), 0.0f});
-        return out;
+        return;
     }
     size_t steps = 1;
     if (spacing > 0.0f && std::isfinite(spacing)) {
@@ -165,7 +184,6 @@ std::vector<BezierPath::Point> BezierPath::SampleWithFractions(float spacing) co
         }
         out.push_back({p, fraction});
     }
-    return out;
 }
 
 std::vector<Vector3> BezierPath::Sample(float spacing) const {

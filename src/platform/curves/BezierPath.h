@@ -24,6 +24,11 @@ public:
     BezierPath() = default;
     explicit BezierPath(std::vector<Vector3> points);
 
+    // Makes this the curve through `count` points at `points` (as the constructor does), reusing
+    // the storage of the previous curve: a curve rebuilt every frame allocates nothing once its
+    // buffers have grown to size.
+    void SetPoints(const Vector3* points, size_t count);
+
     const std::vector<Vector3>& ControlPoints() const { return _points; }
     float Length() const { return _cumulative.empty() ? 0.0f : _cumulative.back(); }
     // The point `distance` along the curve, clamped to its ends. Zero for an empty path.
@@ -35,6 +40,8 @@ public:
     std::vector<Vector3> Sample(float spacing) const;
     // The same points with their length fractions.
     std::vector<Point> SampleWithFractions(float spacing) const;
+    // The same into `out` (its contents replaced, its capacity reused).
+    void SampleWithFractions(float spacing, std::vector<Point>& out) const;
 
     // Upper bound on the samples of one call; a spacing that would make more is widened.
     static constexpr size_t MaxSamples = 1'000'000;

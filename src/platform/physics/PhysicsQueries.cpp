@@ -133,26 +133,58 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
     maxDistance = std::min(maxDistance, MaxQueryDistance);
     SyncForQuery();
 
+    // Colliders the cast starts in are left out. Which those are is asked only of the colliders
+    // that report a hit, by the narrow phase a contact query of the start sphere would run (so the
+    // answer is that query's): a contact point with the collider at a negative distance. Rejecting
+    // such a hit leaves the closest fraction as it was, as if the collider had not been swept.
     QueryFilter filter{layerMask, triggers, ignore};
-    std::vector<const Collider*> inside;
-    for (auto& [c, d] : ContactsWithSphere(origin, radius, filter))
-        if (d < 0.0f) inside.push_back(c);
-    if (!inside.empty()) filter.skip = &inside;
-
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
+    btSphereShape probeShape(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&probeShape);
+    probe.setWorldTransform(from);
 
     struct Callback : btCollisionWorld::ConvexResultCallback {
         const PhysicsWorld* world;
+        btCollisionWorld* bullet;
+        btCollisionObject* probe;
         const QueryFilter* filter;
         Collider* collider = nullptr;
         btVector3 normal, point;
+        std::vector<std::pair<const Collider*, bool>> startsIn;  // answers so far
+
+        bool StartsIn(const btCollisionObject* object, const Collider* c) {
+            for (const auto& [known, in] : startsIn)
+                if (known == c) return in;
+            struct Contacts : btCollisionWorld::ContactResultCallback {
+                const PhysicsWorld* world;
+                const btCollisionObject* probe;
+                const Collider* collider;
+                bool inside = false;
+                btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                                         const btCollisionObjectWrapper* w1, int, int i1) override {
+                    const bool probeFirst = w0->getCollisionObject() == probe;
+                    const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+                    if (cp.getDistance() < 0.0f && world->ColliderOf(ProxyOf(other), probeFirst ? i1 : i0) == collider)
+                        inside = true;
+                    return 0;
+                }
+            } contacts;
+            contacts.world = world;
+            contacts.probe = probe;
+            contacts.collider = c;
+            bullet->contactPairTest(probe, const_cast<btCollisionObject*>(object), contacts);
+            startsIn.emplace_back(c, contacts.inside);
+            return contacts.inside;
+        }
         bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMayHit(ProxyOfBroadphase(proxy), *filter); }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = world->ColliderOf(ProxyOf(r.m_hitCollisionObject), child);
             if (!QueryAccepts(c, *filter) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+            if (StartsIn(r.m_hitCollisionObject, c)) return m_closestHitFraction;
             collider = c;
             m_closestHitFraction = r.m_hitFraction;
             normal = normalInWorldSpace ? r.m_hitNormalLocal
@@ -161,6 +193,8 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
             return r.m_hitFraction;
         }
     } cb;
+    cb.bullet = _world.get();
+    cb.probe = &probe;
     cb.world = this;
     cb.filter = &filter;
     _world->convexSweepTest(&sphere, from, to, cb);

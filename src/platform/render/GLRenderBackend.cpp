@@ -63,7 +63,6 @@ bool GLRenderBackend::Init(std::string* error) {
     using namespace GLShaders;
     if (!Link(_programs[PLit], MeshVertex, LitFragment, error) || !Link(_programs[PUnlit], MeshVertex, UnlitFragment, error) ||
         !Link(_programs[PShadowCaster], MeshVertex, ShadowCasterFragment, error) ||
-        !Link(_programs[PBlit], FullscreenVertex, BlitFragment, error) ||
         !Link(_programs[PFog], FullscreenVertex, FogFragment, error) ||
         !Link(_programs[PGradient], FullscreenVertex, GradientFragment, error))
         return false;
@@ -96,7 +95,6 @@ GLRenderBackend::~GLRenderBackend() {
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     }
     for (auto& o : _post) FreeOffscreen(o);
-    FreeOffscreen(_kept);
     for (auto& p : _programs)
         if (p.id) glDeleteProgram(p.id);
     glDeleteBuffers(1, &_instanceVbo);
@@ -275,10 +273,20 @@ void GLRenderBackend::BindTarget(const CameraView& view) {
 }
 
 void GLRenderBackend::BeginView(const CameraView& view) {
-    _viewOffscreen = !view.postPasses.empty();
+    // Every window view is drawn offscreen, into the scene buffer with its depth: the window has
+    // no depth buffer (a window-sized one, 2 MB at 540 x 960 under software GL, that only these
+    // views would use), and views with post passes read the scene's colour and depth anyway.
+    _viewOffscreen = !view.postPasses.empty() || !view.target;
     if (_viewOffscreen) {
         EnsureOffscreen(_post[0], view.width, view.height, true);
+        _keptValid = false;  // the scene buffer also holds the kept image
         glBindFramebuffer(GL_FRAMEBUFFER, _post[0].fbo);
+        // A window view without post passes that does not clear draws over what the window shows.
+        if (view.postPasses.empty() && view.clear != ECameraClear::SolidColor) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, _post[0].fbo);
+        }
     } else {
         BindTarget(view);
     }
@@ -286,8 +294,8 @@ void GLRenderBackend::BeginView(const CameraView& view) {
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // An offscreen image starts from the clear colour even for depth-only cameras.
-    if (view.clear == ECameraClear::SolidColor || _viewOffscreen) {
+    // An offscreen image with post passes starts from the clear colour even for depth-only cameras.
+    if (view.clear == ECameraClear::SolidColor || (_viewOffscreen && !view.postPasses.empty())) {
         glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (view.clear == ECameraClear::SolidColor && view.clearColorBottom != view.clearColor) DrawGradient(view);
@@ -315,12 +323,22 @@ void GLRenderBackend::DrawGradient(const CameraView& view) {
     glEnable(GL_DEPTH_TEST);
 }
 
+GLRenderBackend::Program& GLRenderBackend::BlitProgram() {
+    Program& p = _programs[PBlit];
+    if (!p.id && !_blitTried) {
+        _blitTried = true;
+        std::string error;
+        if (!Link(p, GLShaders::FullscreenVertex, GLShaders::BlitFragment, &error)) Log::Errorf("renderer: {}", error);
+    }
+    return p;
+}
+
 GLRenderBackend::Program& GLRenderBackend::ProgramFor(const Material& m) {
     switch (m.GetShader()) {
         case EShaderKind::Lit: return _programs[PLit];
         case EShaderKind::ShadowCaster: return _programs[PShadowCaster];
         case EShaderKind::Fog: return _programs[PFog];
-        case EShaderKind::Blit: return _programs[PBlit];
+        case EShaderKind::Blit: return BlitProgram();
         default: return _programs[PUnlit];
     }
 }
@@ -451,10 +469,7 @@ void GLRenderBackend::EndView(const CameraView& view) {
     for (size_t i = 0; i < view.postPasses.size(); ++i) {
         bool last = i + 1 == view.postPasses.size();
         Offscreen* dst = nullptr;
-        if (last && view.keep) {
-            EnsureOffscreen(_kept, view.width, view.height, false);
-            glBindFramebuffer(GL_FRAMEBUFFER, _kept.fbo);
-        } else if (last) {
+        if (last) {
             BindTarget(view);
         } else {
             // Intermediate images alternate between two colour-only buffers; the scene's colour and
@@ -465,7 +480,7 @@ void GLRenderBackend::EndView(const CameraView& view) {
         }
         glViewport(0, 0, view.width, view.height);
         const Material& m = *view.postPasses[i];
-        Program& p = m.GetShader() == EShaderKind::Fog ? _programs[PFog] : _programs[PBlit];
+        Program& p = m.GetShader() == EShaderKind::Fog ? _programs[PFog] : BlitProgram();
         glUseProgram(p.id);
         ApplyUniforms(p, view, m, false, {{"_MainTex", source}, {"_CameraDepthTexture", depth}});
         glBindVertexArray(_emptyVao);
@@ -473,23 +488,36 @@ void GLRenderBackend::EndView(const CameraView& view) {
         glBindVertexArray(0);
         if (dst) source = dst->color;
     }
+    if (view.postPasses.empty()) {
+        // A window view without post passes: the scene buffer to the window.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _post[0].fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     if (view.keep) {
+        // The finished image is kept in the scene buffer, whose colour is no longer needed: one
+        // window-sized image instead of a buffer of its own.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _post[0].fbo);
+        glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, view.width, view.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         _keptValid = true;
-        CopyKeptToWindow();
     }
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 }
 
 void GLRenderBackend::CopyKeptToWindow() {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _kept.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _post[0].fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, _kept.width, _kept.height, 0, 0, _kept.width, _kept.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, _post[0].width, _post[0].height, 0, 0, _post[0].width, _post[0].height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GLRenderBackend::PresentKept(const CameraView& view) {
-    if (!_keptValid || !CanKeep(view) || _kept.width != view.width || _kept.height != view.height) return false;
+    if (!_keptValid || !CanKeep(view) || _post[0].width != view.width || _post[0].height != view.height) return false;
     CopyKeptToWindow();
     return true;
 }

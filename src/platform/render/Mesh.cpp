@@ -38,8 +38,16 @@ void Mesh::SetNormals(std::vector<Vector3> n) {
     _normals = std::move(n);
     Touch();
 }
+void Mesh::SwapNormals(std::vector<Vector3>& n) {
+    _normals.swap(n);
+    Touch();
+}
 void Mesh::SetUv(std::vector<Vector2> uv) {
     _uv = std::move(uv);
+    Touch();
+}
+void Mesh::SwapUv(std::vector<Vector2>& uv) {
+    _uv.swap(uv);
     Touch();
 }
 void Mesh::SetColors(std::vector<Color> c) {
@@ -49,6 +57,11 @@ void Mesh::SetColors(std::vector<Color> c) {
 void Mesh::SetTriangles(std::vector<uint32_t> t) {
     assert(t.size() % 3 == 0);
     _triangles = std::move(t);
+    Touch();
+}
+void Mesh::SwapTriangles(std::vector<uint32_t>& t) {
+    assert(t.size() % 3 == 0);
+    _triangles.swap(t);
     Touch();
 }
 

@@ -35,10 +35,13 @@ public:
     // hands its buffers back and forth without allocating.
     void SwapVertices(std::vector<Vector3>& v);
     void SetNormals(std::vector<Vector3> n);
+    void SwapNormals(std::vector<Vector3>& n);
     void SetUv(std::vector<Vector2> uv);
+    void SwapUv(std::vector<Vector2>& uv);
     void SetColors(std::vector<Color> c);
     // Three indices per triangle; indices past the vertex count are a programmer error.
     void SetTriangles(std::vector<uint32_t> t);
+    void SwapTriangles(std::vector<uint32_t>& t);
     // Empties every array (the mesh draws nothing).
     void Clear();
     void RecalculateBounds();

@@ -69,6 +69,27 @@ TEST(BezierPath, HeightsRunLinearlyBetweenPoints) {
     EXPECT_NEAR(s[5].y, 1.0f, 1e-4f);
 }
 
+TEST(BezierPath, ARebuiltPathIsTheFreshPathThroughItsNewPoints) {
+    // A path rebuilt in place (longer, shorter, degenerate, again) answers as one built anew, and
+    // sampling into a used buffer replaces its contents.
+    const std::vector<std::vector<Vector3>> points = {
+        {{0, 0, 0}, {1, 0, 2}, {0, 0, 4}}, {{0.4f, 0.2f, 0}, {0.12f, 0.2f, 0.5f}}, {{1, 0, 1}}, {}, {{0, 0, 0}, {3, 0, 1}, {5, 0, 0}}};
+    BezierPath reused;
+    std::vector<BezierPath::Point> out(7);
+    for (const auto& p : points) {
+        reused.SetPoints(p.data(), p.size());
+        const BezierPath fresh(p);
+        EXPECT_EQ(reused.Length(), fresh.Length());
+        reused.SampleWithFractions(0.05f, out);
+        const auto expected = fresh.SampleWithFractions(0.05f);
+        ASSERT_EQ(out.size(), expected.size());
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(out[i].position, expected[i].position);
+            EXPECT_EQ(out[i].fraction, expected[i].fraction);
+        }
+    }
+}
+
 TEST(BezierPath, DegenerateInputsDoNotCrash) {
     BezierPath empty(std::vector<Vector3>{});
     EXPECT_EQ(empty.Length(), 0.0f);

@@ -57,6 +57,19 @@ TEST_F(PhysicsQueryTest, SphereCastIgnoresCollidersItStartsIn) {
     ASSERT_TRUE(World().SphereCast({2.2f, 0, 0}, 0.5f, {1, 0, 0}, 20.0f, All, EQueryTriggers::Collide, hit));
     EXPECT_EQ(hit.gameObject, far);
     EXPECT_NEAR(hit.distance, 5.0f - 2.2f, 1e-3f);
+
+    // Per collider, also within one body: a cast that starts in one of a body's colliders still
+    // hits the body's next collider along its way.
+    SceneObject* cart = scene.CreateObject("Cart");
+    cart->GetTransform()->SetPosition({0, 0, 10});  // face at x = 0.5
+    cart->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    SceneObject* bumper = scene.CreateObject("Bumper", cart->GetTransform());
+    bumper->GetTransform()->SetLocalPosition({3, 0, 0});  // face at x = 2.5
+    bumper->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    cart->AddComponent<RigidBody>()->SetUseGravity(false);
+    ASSERT_TRUE(World().SphereCast({0.3f, 0, 10}, 0.25f, {1, 0, 0}, 20.0f, All, EQueryTriggers::Collide, hit));
+    EXPECT_EQ(hit.gameObject, bumper);
+    EXPECT_NEAR(hit.distance, 2.5f - 0.25f - 0.3f, 1e-3f);
 }
 
 // Casts filter whole Bullet objects before any shape test: a body whose colliders sit on several

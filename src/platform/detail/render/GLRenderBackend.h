@@ -70,6 +70,11 @@ private:
 
     bool Init(std::string* error);
     bool Link(Program& p, const char* vs, const char* fs, std::string* error);
+    // The copy program of Blit materials, linked on first use: no shipped screen draws with one,
+    // and a linked program costs about 0.5 MB of driver memory under software GL. The programs
+    // the game draws with are linked at start (linking them between frames was measured to leave
+    // the heap larger).
+    Program& BlitProgram();
     GpuMesh* Upload(const std::shared_ptr<const Mesh>& mesh);
     unsigned TextureHandle(const std::shared_ptr<Texture>& t);
     GpuTexture* RenderTarget(const std::shared_ptr<Texture>& t);
@@ -90,8 +95,10 @@ private:
     unsigned _emptyVao = 0;
     unsigned _white = 0;
     std::array<Offscreen, 3> _post;
-    Offscreen _kept;  // the last kept view's finished image (colour only)
+    // _post[0]: the scene's colour and depth; after a kept view, its finished image (until the
+    // next view drawn offscreen).
     bool _keptValid = false;
+    bool _blitTried = false;
     bool _viewOffscreen = false;
     int _screenWidth = 1;
     int _screenHeight = 1;
