@@ -144,6 +144,7 @@ void ControlPlayer::SetLifeTxt() {
 }
 
 void ControlPlayer::ShowLifeTxt() {
+    if (!LevelPlaying()) return;
     if (engine::TextMesh* t = _lifeTxt.Get()) t->GetGameObject()->SetActive(true);
 }
 

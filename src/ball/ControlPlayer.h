@@ -79,6 +79,9 @@ public:
     // Handler of the skill being armed: the skill tail replaces the normal one.
     void OnActiveSkill();
     void SetLifeTxt();
+    // Shows the count only while the level is playing: a level's balls are set when it starts,
+    // one second before play (while the camera travels to it), and the count then would read one
+    // more than the player has; the first ball's count follows 3 frames after play begins.
     void ShowLifeTxt();
     void HideLifeTxt();
     // The pooled wall-hit effect under `pos`, on the table.

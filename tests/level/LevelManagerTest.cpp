@@ -179,6 +179,25 @@ TEST_F(LevelFlow, WinWithinAGroupParksTheNextLevelThenMovesOn) {
     EXPECT_FALSE(oldRoot) << "destroyed 3 s after the move";
 }
 
+// The next level's balls are set when it starts, a second before play; the count over the ball
+// (balls left + 1) would read one too many then, so it shows only once play has begun.
+TEST_F(LevelFlow, TheBallCountWaitsForPlayOnTheNextLevel) {
+    StartAt(4, 3);
+    lm->StartLevel(-2.0f);
+    engine::SceneObject* count = game.controlPlayer->LifeTxt()->GetGameObject();
+    game.controlPlayer->HideLifeTxt();  // as the shot that won did
+    HitAll();
+    game.Seconds(3.05f);  // the move to 4-4: its start has set its balls
+    ASSERT_EQ(lm->CurLevel(), LevelID(4, 4));
+    ASSERT_EQ(lm->LevelState(), ELevelState::Succeed);
+    game.Seconds(0.5f);
+    EXPECT_FALSE(count->ActiveSelf()) << "shown as \"" << game.controlPlayer->LifeTxt()->Text() << "\" before play";
+    game.Seconds(0.6f);
+    ASSERT_EQ(lm->LevelState(), ELevelState::Playing);
+    EXPECT_TRUE(count->ActiveSelf());
+    EXPECT_EQ(game.controlPlayer->LifeTxt()->Text(), std::to_string(game.controlPlayer->Life() + 1));
+}
+
 TEST_F(LevelFlow, WinningTheFifthSubLevelStartsTheNextGroupAtTheOrigin) {
     StartAt(3, 5);
     lm->StartLevel(-2.0f);
