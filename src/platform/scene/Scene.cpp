@@ -113,12 +113,29 @@ void Scene::Destroy(SceneObject* obj, float delay) {
 }
 
 void Scene::StopRoutinesUnder(SceneObject* obj) {
+    if (_routines.empty() && _invokes.empty()) return;
+    // Only the behaviours that own a routine or a delayed call have anything to stop; a destroyed
+    // tree is walked once against them (in the same order as before), not each behaviour against
+    // every routine and call.
+    std::vector<const Component*> owners;
+    owners.reserve(_routines.size() + _invokes.size());
+    for (auto& r : _routines)
+        if (const Behaviour* b = r.owner.Get()) owners.push_back(b);
+    for (auto& e : _invokes)
+        if (const Behaviour* b = e.owner.Get()) owners.push_back(b);
+    if (owners.empty()) return;
+    std::sort(owners.begin(), owners.end());
+    StopRoutinesUnder(obj, owners);
+}
+
+void Scene::StopRoutinesUnder(SceneObject* obj, const std::vector<const Component*>& owners) {
     for (auto& c : obj->_components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            StopRoutines(b);
-            CancelInvoke(b, nullptr);
-        }
-    for (auto& child : obj->GetTransform()->_children) StopRoutinesUnder(child.get());
+        if (std::binary_search(owners.begin(), owners.end(), static_cast<const Component*>(c.get())))
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                StopRoutines(b);
+                CancelInvoke(b, nullptr);
+            }
+    for (auto& child : obj->GetTransform()->_children) StopRoutinesUnder(child.get(), owners);
 }
 
 void Scene::Destroy(Component* c) {
@@ -193,9 +210,23 @@ TypeRegistry& Scene::RegistryFor(const void* key, TypeRegistry::Matcher matches)
     if (_registries.size() >= 64) throw std::logic_error("Scene: more than 64 component types looked up by registry");
     _registries.push_back(std::make_unique<TypeRegistry>(key, matches, uint64_t{1} << _registries.size()));
     TypeRegistry& r = *_registries.back();
+    _registryBitsInUse |= r.Bit();
     // Components already active; the rest are offered when they are attached or become active.
-    ForEachActiveComponent([&r](Component* c) { r.Offer(c); });
+    ForEachActiveComponent([this, &r](Component* c) { OfferToRegistries(c, r.Bit()); });
     return r;
+}
+
+void Scene::OfferToRegistries(Component* c, uint64_t registryBits) {
+    TypeMatches& m = _typeMatches[&typeid(*c)];
+    for (auto& r : _registries) {
+        const uint64_t bit = r->Bit();
+        if ((registryBits & bit) == 0) continue;
+        if ((m.known & bit) == 0) {
+            m.known |= bit;
+            if (r->Matches(c)) m.matched |= bit;
+        }
+        r->Offer(c, (m.matched & bit) != 0);
+    }
 }
 
 void Scene::WakeComponent(Component* c) {

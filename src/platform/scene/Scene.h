@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Delegate.h"
@@ -154,8 +156,11 @@ public:
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     // Offers a component to every type registry (at attach, and when its object becomes active).
+    // Offers `c` to every registry it has not been offered to yet. Whether a type is a
+    // registry's is decided once per dynamic type (a cast each), not once per component.
     void OfferToRegistries(Component* c) {
-        for (auto& r : _registries) r->Offer(c);
+        if (((c->_registryBits | c->_registryMisses) & _registryBitsInUse) == _registryBitsInUse) return;
+        OfferToRegistries(c, _registryBitsInUse);
     }
     bool HasRegistries() const { return !_registries.empty(); }
 
@@ -216,6 +221,7 @@ private:
     void ResumeRoutine(RoutineEntry& e);
     void RunRoutinesAndInvokes();
     void StopRoutinesUnder(SceneObject* obj);
+    void StopRoutinesUnder(SceneObject* obj, const std::vector<const Component*>& owners);
     void DestroyTree(std::unique_ptr<SceneObject> obj);
     void MarkDestroyed(SceneObject* obj);
     std::unique_ptr<SceneObject> DetachFromParent(SceneObject* obj);
@@ -237,6 +243,13 @@ private:
     // component active and enabled (hierarchy, enable), cleared when a start pass begins.
     bool _startsPending = true;
     std::vector<std::unique_ptr<TypeRegistry>> _registries;
+    uint64_t _registryBitsInUse = 0;  // the bits of _registries
+    // Which registries a dynamic component type belongs to: `known` registries were asked.
+    struct TypeMatches {
+        uint64_t known = 0, matched = 0;
+    };
+    std::unordered_map<const std::type_info*, TypeMatches> _typeMatches;
+    void OfferToRegistries(Component* c, uint64_t registryBits);
     bool _quitRequested = false;
     std::string _failure;
     friend class Transform;
