@@ -55,6 +55,13 @@ std::unique_ptr<SceneObject> Scene::CreateDetached(std::string name) {
     return std::make_unique<SceneObject>(this, std::move(name));
 }
 
+void Scene::MarkHierarchyChanged(SceneObject* at) {
+    MarkHierarchyChanged();
+    const uint64_t n = ++_hierarchyChanges;
+    at->_changedAt = n;
+    for (Transform* t = at->GetTransform(); t; t = t->Parent()) t->GetGameObject()->_changedBelowAt = n;
+}
+
 SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, bool worldPositionStays) {
     MarkHierarchyChanged();
     SceneObject* raw = tree.get();
@@ -66,6 +73,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, 
         parent->_children.push_back(std::move(tree));
     else
         _roots.push_back(std::move(tree));
+    MarkHierarchyChanged(raw);
     if (worldPositionStays) {
         raw->GetTransform()->SetPosition(wp);
         raw->GetTransform()->SetRotation(wr);
@@ -75,7 +83,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, 
 }
 
 std::unique_ptr<SceneObject> Scene::DetachFromParent(SceneObject* obj) {
-    MarkHierarchyChanged();
+    MarkHierarchyChanged(obj);
     auto& list = obj->GetTransform()->Parent() ? obj->GetTransform()->Parent()->_children : _roots;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == obj) {
@@ -140,8 +148,8 @@ void Scene::StopRoutinesUnder(SceneObject* obj, const std::vector<const Componen
 
 void Scene::Destroy(Component* c) {
     if (!c || !c->IsAlive()) return;
-    MarkHierarchyChanged();
     SceneObject* owner = c->GetGameObject();
+    MarkHierarchyChanged(owner);
     if (c->_enabledCalled) DisableComponent(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         StopRoutines(b);

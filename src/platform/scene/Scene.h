@@ -141,6 +141,11 @@ public:
         _activeList.reset();
         _startsPending = true;
     }
+    // The same for a change made at `at` (see SceneObject::SubtreeChangedSince), which also stamps
+    // `at` and its ancestors.
+    void MarkHierarchyChanged(SceneObject* at);
+    // Counts the changes marked at an object; stamps objects' subtrees (SubtreeChangedSince).
+    uint64_t HierarchyChanges() const { return _hierarchyChanges; }
 
     // Routines and delayed calls (used through Behaviour).
     uint64_t StartRoutine(Behaviour* owner, Routine r);
@@ -244,6 +249,7 @@ private:
     bool _startsPending = true;
     std::vector<std::unique_ptr<TypeRegistry>> _registries;
     uint64_t _registryBitsInUse = 0;  // the bits of _registries
+    uint64_t _hierarchyChanges = 0;
     // Which registries a dynamic component type belongs to: `known` registries were asked.
     struct TypeMatches {
         uint64_t known = 0, matched = 0;
