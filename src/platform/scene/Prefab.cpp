@@ -41,40 +41,20 @@ bool FieldReader::Has(std::string_view key) const { return Raw(key) != nullptr; 
 
 void FieldReader::ReportUnread(std::initializer_list<std::string_view> ignored) {
     if (!_fields.is_object()) return;
-    if (_readCount == _fields.size()) return;  // every key was asked about
     for (auto it = _fields.begin(); it != _fields.end(); ++it) {
         const std::string& key = it.key();
         if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
-        if (WasRead(&it.value())) continue;
+        if (std::find(_read.begin(), _read.end(), &it.value()) != _read.end()) continue;
         Report(key, "unknown field");
     }
 }
 
-bool FieldReader::MayHaveKeyOfLength(size_t n) const {
-    if (!_keyLengthsKnown) {
-        for (auto it = _fields.begin(); it != _fields.end(); ++it) _keyLengths |= uint64_t{1} << (it.key().size() % 64);
-        _keyLengthsKnown = true;
-    }
-    return (_keyLengths & (uint64_t{1} << (n % 64))) != 0;
-}
-
-bool FieldReader::WasRead(const json* value) const {
-    const size_t inPlace = std::min(_readCount, ReadInPlace);
-    if (std::find(_read.begin(), _read.begin() + static_cast<long>(inPlace), value) != _read.begin() + static_cast<long>(inPlace))
-        return true;
-    return std::find(_readMore.begin(), _readMore.end(), value) != _readMore.end();
-}
-
 const json* FieldReader::Raw(std::string_view key) const {
-    if (!_fields.is_object() || !MayHaveKeyOfLength(key.size())) return nullptr;
+    if (!_fields.is_object()) return nullptr;
     auto it = _fields.find(key);
     if (it == _fields.end()) return nullptr;
     const json* value = &it.value();
-    if (!WasRead(value)) {
-        if (_readCount < ReadInPlace) _read[_readCount] = value;
-        else _readMore.push_back(value);
-        ++_readCount;
-    }
+    if (std::find(_read.begin(), _read.end(), value) == _read.end()) _read.push_back(value);
     return value;
 }
 
@@ -425,9 +405,9 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
         } else {
             for (size_t i = 0; i < comps->size(); ++i) {
                 const json& cj = (*comps)[i];
-                auto field = [i] { return "components[" + std::to_string(i) + "]"; };
+                std::string field = "components[" + std::to_string(i) + "]";
                 if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                    ctx.Report(path, field(), "expected {\"type\": NAME, ...}");
+                    ctx.Report(path, field, "expected {\"type\": NAME, ...}");
                     continue;
                 }
                 std::string type = cj["type"].get<std::string>();
@@ -444,7 +424,7 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
                 }
                 auto c = ComponentRegistry::Create(type);
                 if (!c) {
-                    ctx.Report(path, field(), "unknown component type \"" + type + "\"");
+                    ctx.Report(path, field, "unknown component type \"" + type + "\"");
                     continue;
                 }
                 FieldReader cr(cj, ctx, path, type);

@@ -1,6 +1,4 @@
 #pragma once
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -157,24 +155,12 @@ private:
     bool ReadPath(std::string_view key, std::string& out);
     bool ReadPaths(std::string_view key, std::vector<std::string>& out);
 
-    // True when a key of this length may be among the object's keys (most asked-for fields are
-    // absent: they are told apart without a lookup).
-    bool MayHaveKeyOfLength(size_t n) const;
-    bool WasRead(const nlohmann::json* value) const;
-
     const nlohmann::json& _fields;
     PrefabContext& _ctx;
     std::string _node;
     std::string _component;
-    // Bit (n mod 64) for each key length n of the object; computed on the first lookup.
-    mutable uint64_t _keyLengths = 0;
-    mutable bool _keyLengthsKnown = false;
-    // The values of the keys any read asked about (a key the object lacks is never unread): the
-    // first few in place, the rest in `_readMore`.
-    static constexpr size_t ReadInPlace = 16;
-    mutable std::array<const nlohmann::json*, ReadInPlace> _read{};
-    mutable size_t _readCount = 0;
-    mutable std::vector<const nlohmann::json*> _readMore;
+    // The values of the keys any read asked about (a key the object lacks is never unread).
+    mutable std::vector<const nlohmann::json*> _read;
 };
 
 class Prefab {

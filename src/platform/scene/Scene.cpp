@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <exception>
 #include <stdexcept>
@@ -226,15 +227,16 @@ TypeRegistry& Scene::RegistryFor(const void* key, TypeRegistry::Matcher matches)
 
 void Scene::OfferToRegistries(Component* c, uint64_t registryBits) {
     TypeMatches& m = _typeMatches[&typeid(*c)];
-    for (auto& r : _registries) {
-        const uint64_t bit = r->Bit();
-        if ((registryBits & bit) == 0) continue;
-        if ((m.known & bit) == 0) {
-            m.known |= bit;
-            if (r->Matches(c)) m.matched |= bit;
-        }
-        r->Offer(c, (m.matched & bit) != 0);
+    // Registry i has bit 1 << i.
+    for (uint64_t unknown = registryBits & ~m.known; unknown != 0; unknown &= unknown - 1) {
+        const uint64_t bit = unknown & (~unknown + 1);
+        if (_registries[static_cast<size_t>(std::countr_zero(bit))]->Matches(c)) m.matched |= bit;
+        m.known |= bit;
     }
+    const uint64_t pending = registryBits & ~(c->_registryBits | c->_registryMisses);
+    for (uint64_t hits = pending & m.matched; hits != 0; hits &= hits - 1)
+        _registries[static_cast<size_t>(std::countr_zero(hits))]->Offer(c, true);
+    c->_registryMisses |= pending & ~m.matched;
 }
 
 void Scene::WakeComponent(Component* c) {
