@@ -5,23 +5,31 @@
 namespace engine {
 
 namespace {
-// Slot 0 is never used so that the empty id {0, 0} never resolves.
+// Slot 0 is never used so that the empty id {0, 0} never resolves (it is made with the first
+// object).
 struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
 };
 struct ObjectTable {
-    std::vector<Slot> slots{Slot{}};
+    std::vector<Slot> slots;
     std::vector<uint32_t> free;
 };
-ObjectTable& Table() {
-    static ObjectTable t;
-    return t;
-}
+// Constant-initialised and never destroyed, so it exists before any object of any static
+// initialiser and outlives them all, whatever order they are torn down in; a lookup (every Ref
+// dereference) reads it directly, without the guard of a function-local static.
+union TableStorage {
+    ObjectTable table;
+    constexpr TableStorage() : table() {}
+    ~TableStorage() {}
+};
+constinit TableStorage g_storage;
+ObjectTable& Table() { return g_storage.table; }
 }  // namespace
 
 Object::Object() {
     auto& t = Table();
+    if (t.slots.empty()) t.slots.push_back(Slot{});
     uint32_t index;
     if (!t.free.empty()) {
         index = t.free.back();

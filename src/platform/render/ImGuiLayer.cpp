@@ -27,18 +27,23 @@ bool ImGuiLayer::CreateContext(std::string* error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     io.LogFilename = nullptr;
+    ImGui::StyleColorsLight();
+    return true;
+}
+
+void ImGuiLayer::AddBaseFont() {
+    ImGuiIO& io = ImGui::GetIO();
     const std::string& fontPath = FontFiles::Regular();
     if (std::filesystem::exists(fontPath)) _font = io.Fonts->AddFontFromFileTTF(fontPath.c_str(), BaseFontSize);
     if (!_font) {
         Log::Errorf("ImGui: cannot load the font {} (install fonts-dejavu-core); using the built-in font", fontPath);
         _font = io.Fonts->AddFontDefault();
     }
-    ImGui::StyleColorsLight();
-    return true;
 }
 
 bool ImGuiLayer::InitWindowed(SDL_Window* window, void* /*glContext*/, std::string* error) {
     if (!CreateContext(error)) return false;
+    AddBaseFont();
     auto renderer = std::make_unique<ImGuiGLRenderer>();
     std::string why;
     if (!renderer->Init(&why)) {
@@ -59,8 +64,8 @@ bool ImGuiLayer::InitWindowed(SDL_Window* window, void* /*glContext*/, std::stri
 bool ImGuiLayer::InitHeadless(int width, int height, std::string* error) {
     if (!CreateContext(error)) return false;
     ImGuiIO& io = ImGui::GetIO();
-    // The atlas is built by the first frame (as a renderer backend would): a run that opens no UI
-    // frame never rasterises a font.
+    // The font is read and the atlas built by the first frame (as a renderer backend would): a run
+    // that opens no UI frame never reads or rasterises a font.
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     _windowed = false;
     _initialised = true;
@@ -101,6 +106,7 @@ void ImGuiLayer::NewFrame(float deltaTime, int width, int height) {
         if (!io.Fonts->TexID) _renderer->UploadFontAtlas();
     } else {
         io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+        if (io.Fonts->Fonts.Size == 0) AddBaseFont();  // no font cache has built the atlas yet
         if (!io.Fonts->IsBuilt()) {
             unsigned char* pixels = nullptr;
             int w = 0, h = 0;

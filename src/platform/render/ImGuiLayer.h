@@ -47,6 +47,8 @@ public:
 
 private:
     bool CreateContext(std::string* error);
+    // The base font at BaseFontSize (the built-in font when the file is missing), as _font.
+    void AddBaseFont();
     std::unique_ptr<ImGuiGLRenderer> _renderer;
     SDL_Window* _window = nullptr;
     bool _initialised = false;

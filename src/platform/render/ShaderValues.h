@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
@@ -18,11 +19,12 @@ class Texture;
 // else from the global value, else from the renderer's built-ins.
 class ShaderValues {
 public:
-    void SetFloat(std::string_view name, float v) { _floats[std::string(name)] = v; }
-    void SetColor(std::string_view name, Color v) { _colors[std::string(name)] = v; }
-    void SetVector(std::string_view name, Vector4 v) { _vectors[std::string(name)] = v; }
-    void SetMatrix(std::string_view name, const Matrix4x4& v) { _matrices[std::string(name)] = v; }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) { _textures[std::string(name)] = std::move(t); }
+    // Setting a value that is already there (animated materials, every frame) makes no key.
+    void SetFloat(std::string_view name, float v) { Put(_floats, name, v); }
+    void SetColor(std::string_view name, Color v) { Put(_colors, name, v); }
+    void SetVector(std::string_view name, Vector4 v) { Put(_vectors, name, v); }
+    void SetMatrix(std::string_view name, const Matrix4x4& v) { Put(_matrices, name, v); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) { Put(_textures, name, std::move(t)); }
 
     std::optional<float> GetFloat(std::string_view name) const { return Find(_floats, name); }
     std::optional<Color> GetColor(std::string_view name) const { return Find(_colors, name); }
@@ -52,6 +54,11 @@ public:
     void Clear() { *this = ShaderValues(); }
 
 private:
+    template <class M, class V>
+    static void Put(M& m, std::string_view name, V&& v) {
+        if (auto it = m.find(name); it != m.end()) it->second = std::forward<V>(v);
+        else m.emplace(std::string(name), std::forward<V>(v));
+    }
     template <class M>
     static std::optional<typename M::mapped_type> Find(const M& m, std::string_view name) {
         auto it = m.find(name);

@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <exception>
 #include <stdexcept>
@@ -55,6 +56,13 @@ std::unique_ptr<SceneObject> Scene::CreateDetached(std::string name) {
     return std::make_unique<SceneObject>(this, std::move(name));
 }
 
+void Scene::MarkHierarchyChanged(SceneObject* at) {
+    MarkHierarchyChanged();
+    const uint64_t n = ++_hierarchyChanges;
+    at->_changedAt = n;
+    for (Transform* t = at->GetTransform(); t; t = t->Parent()) t->GetGameObject()->_changedBelowAt = n;
+}
+
 SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, bool worldPositionStays) {
     MarkHierarchyChanged();
     SceneObject* raw = tree.get();
@@ -66,6 +74,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, 
         parent->_children.push_back(std::move(tree));
     else
         _roots.push_back(std::move(tree));
+    MarkHierarchyChanged(raw);
     if (worldPositionStays) {
         raw->GetTransform()->SetPosition(wp);
         raw->GetTransform()->SetRotation(wr);
@@ -75,7 +84,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, 
 }
 
 std::unique_ptr<SceneObject> Scene::DetachFromParent(SceneObject* obj) {
-    MarkHierarchyChanged();
+    MarkHierarchyChanged(obj);
     auto& list = obj->GetTransform()->Parent() ? obj->GetTransform()->Parent()->_children : _roots;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == obj) {
@@ -113,18 +122,35 @@ void Scene::Destroy(SceneObject* obj, float delay) {
 }
 
 void Scene::StopRoutinesUnder(SceneObject* obj) {
+    if (_routines.empty() && _invokes.empty()) return;
+    // Only the behaviours that own a routine or a delayed call have anything to stop; a destroyed
+    // tree is walked once against them (in the same order as before), not each behaviour against
+    // every routine and call.
+    std::vector<const Component*> owners;
+    owners.reserve(_routines.size() + _invokes.size());
+    for (auto& r : _routines)
+        if (const Behaviour* b = r.owner.Get()) owners.push_back(b);
+    for (auto& e : _invokes)
+        if (const Behaviour* b = e.owner.Get()) owners.push_back(b);
+    if (owners.empty()) return;
+    std::sort(owners.begin(), owners.end());
+    StopRoutinesUnder(obj, owners);
+}
+
+void Scene::StopRoutinesUnder(SceneObject* obj, const std::vector<const Component*>& owners) {
     for (auto& c : obj->_components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            StopRoutines(b);
-            CancelInvoke(b, nullptr);
-        }
-    for (auto& child : obj->GetTransform()->_children) StopRoutinesUnder(child.get());
+        if (std::binary_search(owners.begin(), owners.end(), static_cast<const Component*>(c.get())))
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                StopRoutines(b);
+                CancelInvoke(b, nullptr);
+            }
+    for (auto& child : obj->GetTransform()->_children) StopRoutinesUnder(child.get(), owners);
 }
 
 void Scene::Destroy(Component* c) {
     if (!c || !c->IsAlive()) return;
-    MarkHierarchyChanged();
     SceneObject* owner = c->GetGameObject();
+    MarkHierarchyChanged(owner);
     if (c->_enabledCalled) DisableComponent(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         StopRoutines(b);
@@ -193,9 +219,24 @@ TypeRegistry& Scene::RegistryFor(const void* key, TypeRegistry::Matcher matches)
     if (_registries.size() >= 64) throw std::logic_error("Scene: more than 64 component types looked up by registry");
     _registries.push_back(std::make_unique<TypeRegistry>(key, matches, uint64_t{1} << _registries.size()));
     TypeRegistry& r = *_registries.back();
+    _registryBitsInUse |= r.Bit();
     // Components already active; the rest are offered when they are attached or become active.
-    ForEachActiveComponent([&r](Component* c) { r.Offer(c); });
+    ForEachActiveComponent([this, &r](Component* c) { OfferToRegistries(c, r.Bit()); });
     return r;
+}
+
+void Scene::OfferToRegistries(Component* c, uint64_t registryBits) {
+    TypeMatches& m = _typeMatches[&typeid(*c)];
+    // Registry i has bit 1 << i.
+    for (uint64_t unknown = registryBits & ~m.known; unknown != 0; unknown &= unknown - 1) {
+        const uint64_t bit = unknown & (~unknown + 1);
+        if (_registries[static_cast<size_t>(std::countr_zero(bit))]->Matches(c)) m.matched |= bit;
+        m.known |= bit;
+    }
+    const uint64_t pending = registryBits & ~(c->_registryBits | c->_registryMisses);
+    for (uint64_t hits = pending & m.matched; hits != 0; hits &= hits - 1)
+        _registries[static_cast<size_t>(std::countr_zero(hits))]->Offer(c, true);
+    c->_registryMisses |= pending & ~m.matched;
 }
 
 void Scene::WakeComponent(Component* c) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Delegate.h"
@@ -139,6 +141,11 @@ public:
         _activeList.reset();
         _startsPending = true;
     }
+    // The same for a change made at `at` (see SceneObject::SubtreeChangedSince), which also stamps
+    // `at` and its ancestors.
+    void MarkHierarchyChanged(SceneObject* at);
+    // Counts the changes marked at an object; stamps objects' subtrees (SubtreeChangedSince).
+    uint64_t HierarchyChanges() const { return _hierarchyChanges; }
 
     // Routines and delayed calls (used through Behaviour).
     uint64_t StartRoutine(Behaviour* owner, Routine r);
@@ -154,8 +161,11 @@ public:
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     // Offers a component to every type registry (at attach, and when its object becomes active).
+    // Offers `c` to every registry it has not been offered to yet. Whether a type is a
+    // registry's is decided once per dynamic type (a cast each), not once per component.
     void OfferToRegistries(Component* c) {
-        for (auto& r : _registries) r->Offer(c);
+        if (((c->_registryBits | c->_registryMisses) & _registryBitsInUse) == _registryBitsInUse) return;
+        OfferToRegistries(c, _registryBitsInUse);
     }
     bool HasRegistries() const { return !_registries.empty(); }
 
@@ -216,6 +226,7 @@ private:
     void ResumeRoutine(RoutineEntry& e);
     void RunRoutinesAndInvokes();
     void StopRoutinesUnder(SceneObject* obj);
+    void StopRoutinesUnder(SceneObject* obj, const std::vector<const Component*>& owners);
     void DestroyTree(std::unique_ptr<SceneObject> obj);
     void MarkDestroyed(SceneObject* obj);
     std::unique_ptr<SceneObject> DetachFromParent(SceneObject* obj);
@@ -237,6 +248,14 @@ private:
     // component active and enabled (hierarchy, enable), cleared when a start pass begins.
     bool _startsPending = true;
     std::vector<std::unique_ptr<TypeRegistry>> _registries;
+    uint64_t _registryBitsInUse = 0;  // the bits of _registries
+    uint64_t _hierarchyChanges = 0;
+    // Which registries a dynamic component type belongs to: `known` registries were asked.
+    struct TypeMatches {
+        uint64_t known = 0, matched = 0;
+    };
+    std::unordered_map<const std::type_info*, TypeMatches> _typeMatches;
+    void OfferToRegistries(Component* c, uint64_t registryBits);
     bool _quitRequested = false;
     std::string _failure;
     friend class Transform;

@@ -15,7 +15,7 @@ SceneObject::~SceneObject() {
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, std::string typeName) {
     Component* raw = c.get();
     raw->_owner = this;
-    _scene->MarkHierarchyChanged();
+    _scene->MarkHierarchyChanged(this);
     if (!typeName.empty()) raw->_typeName = std::move(typeName);
     _components.push_back(std::move(c));
     _scene->OfferToRegistries(raw);
@@ -57,7 +57,7 @@ void SceneObject::RefreshActive(bool parentActive) {
     // an Awake or OnEnable sees its whole hierarchy already active, as it will be.
     std::vector<Ref<SceneObject>> changed;
     CollectActiveChanges(parentActive, changed);
-    if (!changed.empty()) _scene->MarkHierarchyChanged();
+    if (!changed.empty()) _scene->MarkHierarchyChanged(this);
     // Registries first, so that hooks looking components up see the whole newly active subtree.
     if (_scene->HasRegistries())
         for (auto& ref : changed)
@@ -80,6 +80,13 @@ void SceneObject::RefreshActive(bool parentActive) {
             }
         }
     }
+}
+
+bool SceneObject::SubtreeChangedSince(uint64_t changes) const {
+    if (_changedBelowAt > changes) return true;
+    for (const Transform* t = _transform.Parent(); t; t = t->Parent())
+        if (t->GetGameObject()->_changedAt > changes) return true;
+    return false;
 }
 
 std::string SceneObject::Path() const {

@@ -37,6 +37,10 @@ public:
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     // Runs Awake/OnEnable or OnDisable on the components whose state this changes, at once.
     void SetActive(bool active);
+    // Whether this object's subtree may have changed (placement, active state or component set of
+    // it, of anything below it, or of an ancestor) since the scene's change counter stood at
+    // `changes`.
+    bool SubtreeChangedSince(uint64_t changes) const;
     // Sets the flag without hooks; only for objects not yet adopted into the scene.
     void InitActiveSelf(bool active) { _activeSelf = active; }
 
@@ -114,6 +118,11 @@ private:
             _transform.GetChild(i)->GetGameObject()->CollectInChildren<T>(out, includeInactive);
     }
     bool IsAttached() const;
+    // Stamps from the scene's hierarchy change counter (Scene::HierarchyChanges): the last change
+    // made at this object (its placement, active state or component set, which all reach its
+    // subtree) and the last change made at it or anywhere below it.
+    uint64_t _changedAt = 0;
+    uint64_t _changedBelowAt = 0;
     // Recomputes active-in-hierarchy for this subtree and runs the hooks that the change implies.
     void RefreshActive(bool parentActive);
     void CollectActiveChanges(bool parentActive, std::vector<Ref<SceneObject>>& changed);

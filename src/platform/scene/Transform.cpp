@@ -65,6 +65,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
     Changed();
+    scene->MarkHierarchyChanged(_owner);  // at its new place
     _owner->RefreshActive(parent ? parent->_owner->ActiveInHierarchy() : true);
     for (auto& c : _owner->Components()) c->OnTransformTeleported();
 }
@@ -72,7 +73,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Transform::AttachBuiltChild(std::unique_ptr<SceneObject> child) {
     child->GetTransform()->_parent = this;
     child->GetTransform()->Changed();
+    SceneObject* raw = child.get();
     _children.push_back(std::move(child));
+    raw->GetScene()->MarkHierarchyChanged(raw);
 }
 
 std::unique_ptr<SceneObject> Transform::DetachBuiltChild(size_t i) {

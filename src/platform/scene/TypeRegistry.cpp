@@ -6,11 +6,10 @@
 
 namespace engine {
 
-void TypeRegistry::Offer(Component* c) {
+void TypeRegistry::Offer(Component* c, bool matches) {
     if (((c->_registryBits | c->_registryMisses) & _bit) != 0) return;
-    // A component's type never changes: a miss is remembered, so that objects activated again and
-    // again (pooled effects) are not cast again.
-    if (!_matches(c)) {
+    // A component's type never changes: a miss is remembered.
+    if (!matches) {
         c->_registryMisses |= _bit;
         return;
     }

@@ -25,8 +25,12 @@ public:
     TypeRegistry(const void* key, Matcher matches, uint64_t bit) : _key(key), _matches(matches), _bit(bit) {}
 
     const void* Key() const { return _key; }
-    // Adds `c` if it is of this registry's type and not a member yet.
-    void Offer(Component* c);
+    uint64_t Bit() const { return _bit; }
+    // Whether `c` is of this registry's type (a cast; the scene caches it per dynamic type).
+    bool Matches(const Component* c) const { return _matches(c); }
+    // Adds `c` if it is not a member yet and `matches` (what Matches(c) says), or remembers the
+    // miss, so that objects activated again and again (pooled effects) are not looked at again.
+    void Offer(Component* c, bool matches);
     // The members in the active list built under `stamp` (its build number), in its order. The
     // result is cached until the scene builds a new list.
     const std::vector<Component*>& Members(uint64_t stamp);

@@ -113,15 +113,16 @@ bool KeyValueStore::Connect(const std::string& file, bool inMemory, std::string&
     sqlite3_busy_timeout(_db, 2000);
 
     std::string result;
-    rc = QueryText(_db, "PRAGMA quick_check", result);
-    if (rc != SQLITE_OK) return fail(rc, "quick_check");
-    if (result != "ok") {
-        error = "quick_check: " + result.substr(0, result.find('\n'));
-        corrupt = true;
-        Disconnect();
-        return false;
-    }
     if (!inMemory) {
+        // A fresh in-memory database has nothing to check; a file may have been damaged.
+        rc = QueryText(_db, "PRAGMA quick_check", result);
+        if (rc != SQLITE_OK) return fail(rc, "quick_check");
+        if (result != "ok") {
+            error = "quick_check: " + result.substr(0, result.find('\n'));
+            corrupt = true;
+            Disconnect();
+            return false;
+        }
         rc = QueryText(_db, "PRAGMA journal_mode=WAL", result);
         if (rc != SQLITE_OK) return fail(rc, "journal_mode");
         if (result != "wal") {

@@ -27,6 +27,8 @@ public:
     float MatchWidthOrHeight() const { return _match; }
     void SetMatchWidthOrHeight(float m) { Set(_match, m); }
     int SortingOrder() const { return _sortingOrder; }
+    // How many times the whole canvas was laid out (Layout, not Refresh).
+    uint64_t FullPasses() const { return _fullPasses; }
     void SetSortingOrder(int o) { _sortingOrder = o; }
     ECanvasScaleMode ScaleMode() const { return _scaleMode; }
     void SetScaleMode(ECanvasScaleMode m) { Set(_scaleMode, m); }

@@ -59,16 +59,17 @@ std::vector<Canvas*> UISystem::Canvases() const {
 
 void UISystem::Layout(float w, float h) {
     _screenSize = {w, h};
-    // A change of the hierarchy (or of which canvases are drawn) can move any rect: everything is
-    // laid out again. Otherwise each canvas redoes only what changed under it.
-    const uint64_t stamp = _scene.HierarchyStamp();
+    // A change of the hierarchy in a canvas's subtree (or above it) can move any rect of it: that
+    // canvas is laid out again, and every canvas when the set of drawn canvases changed. Otherwise
+    // each canvas redoes only what changed under it. Changes elsewhere (the 3D world's objects
+    // coming and going) leave the UI alone.
     std::vector<Canvas*> canvases = Canvases();
-    const bool full = stamp != _layoutStamp || canvases != _laidOutCanvases;
+    const bool all = canvases != _laidOutCanvases;
     for (Canvas* c : canvases) {
-        if (full) c->Layout(w, h);
+        if (all || c->GetGameObject()->SubtreeChangedSince(_layoutChanges)) c->Layout(w, h);
         else c->Refresh(w, h);
     }
-    _layoutStamp = stamp;
+    _layoutChanges = _scene.HierarchyChanges();
     _laidOutCanvases = std::move(canvases);
 }
 

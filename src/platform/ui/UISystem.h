@@ -144,7 +144,7 @@ private:
     mutable std::vector<Canvas*> _rootCanvases;
     mutable uint64_t _rootCanvasesStamp = 0;
     // The hierarchy and the root canvases of the last Layout (the pointers are only compared).
-    uint64_t _layoutStamp = 0;
+    uint64_t _layoutChanges = 0;  // the scene's hierarchy change count at the last layout
     std::vector<Canvas*> _laidOutCanvases;
 };
 

@@ -183,3 +183,66 @@ TEST_F(UILayout, LayingOutOnlyWhatChangedMatchesAFullLayout) {
         EXPECT_EQ(incremental != before, c.moves) << c.what;
     }
 }
+
+// A canvas is laid out whole again only when a change reaches its subtree (made in it or above
+// it); objects coming and going elsewhere leave it to its incremental refresh. Either way the
+// result is that of a full layout.
+TEST_F(UILayout, HierarchyChangesRelayOutOnlyTheCanvasesTheyReach) {
+    auto* uiRoot = scene.CreateObject("UI");
+    auto* a = MakeCanvas(0);
+    a->GetTransform()->SetParent(uiRoot->GetTransform(), false);
+    auto* holder = scene.CreateObject("Holder", uiRoot->GetTransform());
+    auto* b = MakeCanvas(1);
+    b->GetTransform()->SetParent(holder->GetTransform(), false);
+    auto* aWidget = MakeWidget(a, "A1", {-100, 200}, {300, 300});
+    auto* bWidget = MakeWidget(b, "B1", {100, -200}, {200, 400});
+    auto* bChild = MakeWidget(bWidget, "B1Child", {10, 10}, {50, 50}, {0, 1});
+    auto* world = scene.CreateObject("World");
+    Canvas* canvases[] = {a->GetComponent<Canvas>(), b->GetComponent<Canvas>()};
+    const Vector2 size{1080, 1920};
+    auto snapshot = [&] {
+        std::vector<float> v;
+        for (RectTransform* r : scene.ComponentsOfType<RectTransform>())
+            for (const Rect& x : {r->LayoutRect(), r->ScreenRect()}) v.insert(v.end(), {x.min.x, x.min.y, x.max.x, x.max.y});
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool relaysA, relaysB;
+    } cases[] = {
+        {"objects come and go outside the UI",
+         [&] {
+             auto* effect = scene.CreateObject("Effect", world->GetTransform());
+             effect->AddComponent<RectTransform>();
+             effect->SetActive(false);
+             effect->SetActive(true);
+             scene.Destroy(effect);
+         },
+         false, false},
+        {"a widget added to one canvas", [&] { MakeWidget(bWidget, "B2", {-20, 0}, {30, 30}); }, false, true},
+        {"a widget moved between canvases", [&] { aWidget->GetTransform()->SetParent(bWidget->GetTransform(), false); }, true, true},
+        {"a canvas's ancestor off and on, changed meanwhile",
+         [&] {
+             holder->SetActive(false);
+             bChild->GetComponent<RectTransform>()->SetAnchoredPosition({-40, 5});
+             holder->SetActive(true);
+         },
+         false, true},
+        {"a rect added to a bare object under one canvas",
+         [&] { scene.CreateObject("Bare", a->GetTransform())->AddComponent<RectTransform>()->SetSizeDelta({10, 10}); }, true, false},
+        {"a component destroyed under one canvas", [&] { scene.Destroy(bChild->GetComponent<RectTransform>()); }, false, true},
+    };
+    ui.Layout(size.x, size.y);
+    for (auto& c : cases) {
+        const uint64_t passesA = canvases[0]->FullPasses(), passesB = canvases[1]->FullPasses();
+        c.change();
+        ui.Layout(size.x, size.y);
+        EXPECT_EQ(canvases[0]->FullPasses() != passesA, c.relaysA) << c.what;
+        EXPECT_EQ(canvases[1]->FullPasses() != passesB, c.relaysB) << c.what;
+        auto incremental = snapshot();
+        for (Canvas* canvas : canvases) canvas->Layout(size.x, size.y);
+        EXPECT_EQ(incremental, snapshot()) << c.what;
+        scene.EndFrame();
+    }
+}
