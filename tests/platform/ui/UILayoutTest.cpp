@@ -19,6 +19,14 @@ void ExpectRect(const Rect& r, Rect e, const std::string& what) {
     EXPECT_NEAR(r.max.x, e.max.x, 0.01f) << what;
     EXPECT_NEAR(r.max.y, e.max.y, 0.01f) << what;
 }
+// Every rect's layout and screen rectangle, in registry order: two equal snapshots mean two
+// identical layouts.
+std::vector<float> LayoutSnapshot(Scene& scene) {
+    std::vector<float> v;
+    for (RectTransform* r : scene.ComponentsOfType<RectTransform>())
+        for (const Rect& x : {r->LayoutRect(), r->ScreenRect()}) v.insert(v.end(), {x.min.x, x.min.y, x.max.x, x.max.y});
+    return v;
+}
 }  // namespace
 
 using UILayout = UIFixture;
@@ -145,12 +153,7 @@ TEST_F(UILayout, LayingOutOnlyWhatChangedMatchesAFullLayout) {
     auto rt = [](SceneObject* o) { return o->GetComponent<RectTransform>(); };
     Vector2 size{1080, 1920};
 
-    auto snapshot = [&] {
-        std::vector<float> v;
-        for (RectTransform* r : scene.ComponentsOfType<RectTransform>())
-            for (const Rect& x : {r->LayoutRect(), r->ScreenRect()}) v.insert(v.end(), {x.min.x, x.min.y, x.max.x, x.max.y});
-        return v;
-    };
+    auto snapshot = [&] { return LayoutSnapshot(scene); };
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -200,12 +203,7 @@ TEST_F(UILayout, HierarchyChangesRelayOutOnlyTheCanvasesTheyReach) {
     auto* world = scene.CreateObject("World");
     Canvas* canvases[] = {a->GetComponent<Canvas>(), b->GetComponent<Canvas>()};
     const Vector2 size{1080, 1920};
-    auto snapshot = [&] {
-        std::vector<float> v;
-        for (RectTransform* r : scene.ComponentsOfType<RectTransform>())
-            for (const Rect& x : {r->LayoutRect(), r->ScreenRect()}) v.insert(v.end(), {x.min.x, x.min.y, x.max.x, x.max.y});
-        return v;
-    };
+    auto snapshot = [&] { return LayoutSnapshot(scene); };
     struct Case {
         const char* what;
         std::function<void()> change;
