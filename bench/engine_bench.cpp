@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -240,6 +241,55 @@ void BM_BareBulletStep(benchmark::State& state) {
                                 .c_str());
 }
 BENCHMARK(BM_BareBulletStep)->Iterations(TimedSteps);
+
+// The two sides above, interleaved step by step in one loop: each iteration times one engine frame
+// and then one bare step of the copy, so that load and clock drift fall on both alike (the separate
+// runs above swing by 10 % on a shared machine). The work is asserted equal at the end, as above;
+// the two clock reads per side add the same few tens of nanoseconds to each.
+void BM_EngineFrameVsBareStepInterleaved(benchmark::State& state) {
+    engine::Scene scene;
+    scene.MakeActive();
+    std::vector<engine::RigidBody*> table = BuildEngineScene(scene);
+    bench::BareBulletWorld bare(scene.Physics());
+    int n = 1;
+    for (; n < WarmUpSteps; ++n) {
+        KickEngineTable(table, n);
+        scene.Step(0.02);
+        scene.EndFrame();
+        KickBareTable(bare, table, n);
+        bare.Step(Dt);
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{}, bareTime{};
+    for (auto _ : state) {
+        Clock::time_point t0 = Clock::now();
+        KickEngineTable(table, n);
+        scene.Step(0.02);
+        scene.EndFrame();
+        Clock::time_point t1 = Clock::now();
+        KickBareTable(bare, table, n);
+        bare.Step(Dt);
+        Clock::time_point t2 = Clock::now();
+        engineTime += t1 - t0;
+        bareTime += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        ++n;
+    }
+    Work engineWork = EngineWork(scene.Physics());
+    Work bareWork{bare.ActiveBodies(), bare.TouchingPairs()};
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["engine_ns"] = std::chrono::duration<double, std::nano>(engineTime).count() / steps;
+    state.counters["bare_ns"] = std::chrono::duration<double, std::nano>(bareTime).count() / steps;
+    state.counters["ratio"] = std::chrono::duration<double>(engineTime).count() / std::chrono::duration<double>(bareTime).count();
+    state.counters["activeBodies"] = engineWork.activeBodies;
+    state.counters["touchingPairs"] = engineWork.touchingPairs;
+    if (bareWork.activeBodies != engineWork.activeBodies || bareWork.touchingPairs != engineWork.touchingPairs)
+        state.SkipWithError(("bare world ended with other work than the engine's: " + std::to_string(bareWork.activeBodies) +
+                             " awake / " + std::to_string(bareWork.touchingPairs) + " touching against " +
+                             std::to_string(engineWork.activeBodies) + " / " + std::to_string(engineWork.touchingPairs))
+                                .c_str());
+}
+BENCHMARK(BM_EngineFrameVsBareStepInterleaved)->Iterations(TimedSteps)->UseManualTime();
 
 struct Tick {
     void Fire() {}
