@@ -137,6 +137,18 @@ Work EngineWork(engine::PhysicsWorld& physics) {
     return w;
 }
 
+// Reports the work done and fails the benchmark unless both sides ended with the same bodies awake
+// and the same touching pairs: a ratio of different work means nothing.
+void ReportSameWork(benchmark::State& state, Work engineWork, Work bareWork) {
+    state.counters["activeBodies"] = engineWork.activeBodies;
+    state.counters["touchingPairs"] = engineWork.touchingPairs;
+    if (bareWork.activeBodies != engineWork.activeBodies || bareWork.touchingPairs != engineWork.touchingPairs)
+        state.SkipWithError(("bare world ended with other work than the engine's: " + std::to_string(bareWork.activeBodies) +
+                             " awake / " + std::to_string(bareWork.touchingPairs) + " touching against " +
+                             std::to_string(engineWork.activeBodies) + " / " + std::to_string(engineWork.touchingPairs))
+                                .c_str());
+}
+
 // One frame of the engine that runs exactly one fixed step: hooks, sync, the Bullet step,
 // contact and trigger dispatch, end of frame.
 void BM_EngineFrameOneFixedStep(benchmark::State& state) {
@@ -232,13 +244,7 @@ void BM_BareBulletStep(benchmark::State& state) {
         scene.EndFrame();
     }
     Work engineWork = EngineWork(scene.Physics());
-    state.counters["activeBodies"] = bareWork.activeBodies;
-    state.counters["touchingPairs"] = bareWork.touchingPairs;
-    if (bareWork.activeBodies != engineWork.activeBodies || bareWork.touchingPairs != engineWork.touchingPairs)
-        state.SkipWithError(("bare world ended with other work than the engine's: " + std::to_string(bareWork.activeBodies) +
-                             " awake / " + std::to_string(bareWork.touchingPairs) + " touching against " +
-                             std::to_string(engineWork.activeBodies) + " / " + std::to_string(engineWork.touchingPairs))
-                                .c_str());
+    ReportSameWork(state, engineWork, bareWork);
 }
 BENCHMARK(BM_BareBulletStep)->Iterations(TimedSteps);
 
@@ -281,13 +287,7 @@ void BM_EngineFrameVsBareStepInterleaved(benchmark::State& state) {
     state.counters["engine_ns"] = std::chrono::duration<double, std::nano>(engineTime).count() / steps;
     state.counters["bare_ns"] = std::chrono::duration<double, std::nano>(bareTime).count() / steps;
     state.counters["ratio"] = std::chrono::duration<double>(engineTime).count() / std::chrono::duration<double>(bareTime).count();
-    state.counters["activeBodies"] = engineWork.activeBodies;
-    state.counters["touchingPairs"] = engineWork.touchingPairs;
-    if (bareWork.activeBodies != engineWork.activeBodies || bareWork.touchingPairs != engineWork.touchingPairs)
-        state.SkipWithError(("bare world ended with other work than the engine's: " + std::to_string(bareWork.activeBodies) +
-                             " awake / " + std::to_string(bareWork.touchingPairs) + " touching against " +
-                             std::to_string(engineWork.activeBodies) + " / " + std::to_string(engineWork.touchingPairs))
-                                .c_str());
+    ReportSameWork(state, engineWork, bareWork);
 }
 BENCHMARK(BM_EngineFrameVsBareStepInterleaved)->Iterations(TimedSteps)->UseManualTime();
 
