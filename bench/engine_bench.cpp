@@ -126,6 +126,13 @@ void KickEngineTable(const std::vector<engine::RigidBody*>& bodies, int n) {
     ball->SetVelocity({v.x(), v.y(), v.z()});
 }
 
+// One engine frame of step `n`: the kick due then, one fixed step, the end of the frame.
+void EngineFrame(engine::Scene& scene, const std::vector<engine::RigidBody*>& table, int n) {
+    KickEngineTable(table, n);
+    scene.Step(0.02);
+    scene.EndFrame();
+}
+
 // What the engine counts as its work at the end of a run: bodies awake and touching pairs.
 struct Work {
     int activeBodies = 0, touchingPairs = 0;
@@ -157,14 +164,10 @@ void BM_EngineFrameOneFixedStep(benchmark::State& state) {
     std::vector<engine::RigidBody*> table = BuildEngineScene(scene);
     int n = 1;
     for (; n < WarmUpSteps; ++n) {
-        KickEngineTable(table, n);
-        scene.Step(0.02);
-        scene.EndFrame();
+        EngineFrame(scene, table, n);
     }
     for (auto _ : state) {
-        KickEngineTable(table, n++);
-        scene.Step(0.02);
-        scene.EndFrame();
+        EngineFrame(scene, table, n++);
     }
     Work w = EngineWork(scene.Physics());
     state.counters["activeBodies"] = w.activeBodies;
@@ -180,9 +183,7 @@ void BM_EnginePhysicsStep(benchmark::State& state) {
     std::vector<engine::RigidBody*> table = BuildEngineScene(scene);
     int n = 1;
     for (; n < WarmUpSteps; ++n) {
-        KickEngineTable(table, n);
-        scene.Step(0.02);
-        scene.EndFrame();
+        EngineFrame(scene, table, n);
     }
     engine::PhysicsWorld& physics = scene.Physics();
     for (auto _ : state) {
@@ -217,6 +218,12 @@ void KickBareTable(bench::BareBulletWorld& bare, const std::vector<engine::Rigid
     ball->lowEnergyTime = 0;
 }
 
+// Step `n` of the bare copy: the kick due then and one Bullet step, as EngineFrame on the engine.
+void BareStep(bench::BareBulletWorld& bare, const std::vector<engine::RigidBody*>& table, int n) {
+    KickBareTable(bare, table, n);
+    bare.Step(Dt);
+}
+
 // The same world stepped by Bullet alone: a bare copy of the engine's table taken before its first
 // step, stepped with the engine's drag, sleep rule and pair rules and given the same kicks. Then
 // the engine's table runs the same steps untimed, and both must end with the same bodies awake and
@@ -229,19 +236,15 @@ void BM_BareBulletStep(benchmark::State& state) {
     bench::BareBulletWorld bare(scene.Physics());
     int n = 1;
     for (; n < WarmUpSteps; ++n) {
-        KickBareTable(bare, table, n);
-        bare.Step(Dt);
+        BareStep(bare, table, n);
     }
     for (auto _ : state) {
-        KickBareTable(bare, table, n);
-        bare.Step(Dt);
+        BareStep(bare, table, n);
         ++n;
     }
     Work bareWork{bare.ActiveBodies(), bare.TouchingPairs()};
     for (int m = 1; m < n; ++m) {
-        KickEngineTable(table, m);
-        scene.Step(0.02);
-        scene.EndFrame();
+        EngineFrame(scene, table, m);
     }
     Work engineWork = EngineWork(scene.Physics());
     ReportSameWork(state, engineWork, bareWork);
@@ -259,22 +262,16 @@ void BM_EngineFrameVsBareStepInterleaved(benchmark::State& state) {
     bench::BareBulletWorld bare(scene.Physics());
     int n = 1;
     for (; n < WarmUpSteps; ++n) {
-        KickEngineTable(table, n);
-        scene.Step(0.02);
-        scene.EndFrame();
-        KickBareTable(bare, table, n);
-        bare.Step(Dt);
+        EngineFrame(scene, table, n);
+        BareStep(bare, table, n);
     }
     using Clock = std::chrono::steady_clock;
     Clock::duration engineTime{}, bareTime{};
     for (auto _ : state) {
         Clock::time_point t0 = Clock::now();
-        KickEngineTable(table, n);
-        scene.Step(0.02);
-        scene.EndFrame();
+        EngineFrame(scene, table, n);
         Clock::time_point t1 = Clock::now();
-        KickBareTable(bare, table, n);
-        bare.Step(Dt);
+        BareStep(bare, table, n);
         Clock::time_point t2 = Clock::now();
         engineTime += t1 - t0;
         bareTime += t2 - t1;
