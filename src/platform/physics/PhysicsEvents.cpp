@@ -25,6 +25,15 @@ Vector3 PhysicsWorld::BodyVelocity(const RigidBody* b) { return b ? b->Velocity(
 void PhysicsWorld::GatherContacts() {
     // Touching points of this step, grouped by collider pair below. The buffers are kept between
     // steps, and the pair map only changes when a pair starts or stops touching.
+    //
+    // A manifold between two quiet objects (PhysicsProxy::QuietInStep: asleep or static through
+    // the whole step) is exactly as the last gathering read it, and so is every touching pair
+    // between them: such manifolds are not read, and their pairs are held as they were. No event
+    // comes of a held pair (it is neither new nor a trigger pair), so the events are those of
+    // reading everything. After anything that may have taken manifolds away or left a pair
+    // naming a dead object (_contactsStale), everything is read once.
+    const bool holdQuiet = !_contactsStale && !_readEveryManifold;
+    _contactsStale = false;
     _touches.clear();
     int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -33,6 +42,7 @@ void PhysicsWorld::GatherContacts() {
         const PhysicsProxy* p0 = ProxyOf(m->getBody0());
         const PhysicsProxy* p1 = ProxyOf(m->getBody1());
         if (!p0 || !p1) continue;
+        if (holdQuiet && p0->QuietInStep() && p1->QuietInStep()) continue;
         bool trigger = p0->kind == PhysicsProxy::EKind::Trigger || p1->kind == PhysicsProxy::EKind::Trigger;
         // Without a compound on either side every point names the same collider pair: one entry.
         bool single = (p0->kind != PhysicsProxy::EKind::Body || p0->body->_colliders.size() <= 1) &&
@@ -50,6 +60,8 @@ void PhysicsWorld::GatherContacts() {
             t.trigger = trigger;
             t.a = swap ? c1 : c0;
             t.b = swap ? c0 : c1;
+            t.objectA = swap ? p1 : p0;
+            t.objectB = swap ? p0 : p1;
             t.manifold = m;
             t.point = single ? -1 : j;
             t.swap = swap;
@@ -66,22 +78,32 @@ void PhysicsWorld::GatherContacts() {
 
     // One merge of the sorted pair list with the step's touches: pairs that stopped touching are
     // exits (queued now, in pair order), pairs still touching keep their state, new ones are added.
+    // A pair without a touch between two quiet objects is held: its manifold was not read.
     _nextPairs.clear();
     _groups.clear();
+    auto dropOrHold = [this, holdQuiet](Pair& old) {
+        if (holdQuiet && old.state.objectA->QuietInStep() && old.state.objectB->QuietInStep())
+            _nextPairs.push_back(std::move(old));
+        else
+            QueueExit(old.state);
+    };
     size_t p = 0;
     for (size_t g = 0; g < _touches.size();) {
         const Touch& first = _touches[g];
         size_t end = g;
         while (end < _touches.size() && _touches[end].key == first.key) ++end;
-        while (p < _pairs.size() && _pairs[p].key < first.key) QueueExit(_pairs[p++].state);
+        while (p < _pairs.size() && _pairs[p].key < first.key) dropOrHold(_pairs[p++]);
         const bool isNew = p == _pairs.size() || _pairs[p].key != first.key;
         if (isNew) _nextPairs.push_back({first.key, PairState{first.trigger, first.a, first.b}});
         else _nextPairs.push_back(std::move(_pairs[p++]));
-        _nextPairs.back().state.trigger = first.trigger;
+        PairState& state = _nextPairs.back().state;
+        state.trigger = first.trigger;
+        state.objectA = first.objectA;
+        state.objectB = first.objectB;
         _groups.push_back({g, end, isNew});
         g = end;
     }
-    while (p < _pairs.size()) QueueExit(_pairs[p++].state);
+    while (p < _pairs.size()) dropOrHold(_pairs[p++]);
     std::swap(_pairs, _nextPairs);
 
     // Then the pairs that started touching, and the trigger overlaps that go on, in pair order.

@@ -47,6 +47,7 @@ void PhysicsWorld::CreateBulletWorld() {
     // Only active objects get their bounds refreshed each step: static and sleeping objects cost
     // nothing. Anything moved by game code is woken, promoted or re-added first.
     _world->setForceUpdateAllAabbs(false);
+    _contactsStale = true;
 }
 
 void PhysicsWorld::ResetSimulation() {
@@ -226,12 +227,14 @@ void PhysicsWorld::AddProxy(PhysicsProxy& p) {
     _world->addRigidBody(p.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     p.inWorld = true;
     _aabbsStale = true;
+    _contactsStale = true;
     ++_queryEpoch;
 }
 
 void PhysicsWorld::RemoveProxy(PhysicsProxy& p) {
     _world->removeRigidBody(p.object.get());
     p.inWorld = false;
+    _contactsStale = true;
     ++_queryEpoch;
 }
 
@@ -531,6 +534,7 @@ void PhysicsWorld::SyncFromScene() {
             p.object->setInterpolationWorldTransform(now.ToBt());
             // Static objects' bounds are not refreshed by the step: move them here.
             _world->updateSingleAabb(p.object.get());
+            _contactsStale = true;
             ++_queryEpoch;
             p.lastPose = now;
             WakePartners(c);
@@ -595,6 +599,7 @@ void PhysicsWorld::Step(float dt) {
         if (!b->_proxy->inWorld) continue;
         btRigidBody& rb = b->Bt();
         b->_preStepVelocity = b->Velocity();
+        b->_proxy->asleepAtStep = !rb.isActive();
         if (b->_isKinematic || !rb.isActive()) continue;
         // An awake body may move in this step; sleeping ones and static objects stay put.
         ++_queryEpoch;

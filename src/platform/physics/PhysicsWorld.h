@@ -114,6 +114,10 @@ public:
     // Every object in Bullet's order, after pending changes are applied.
     std::vector<BulletObjectView> BulletObjects();
     size_t TouchingPairCount() const { return _pairs.size(); }
+    // Whether each step reads every contact manifold, rather than holding the touching pairs of
+    // objects that stayed asleep or static through the step as they were (the default). Both give
+    // the same pairs and events; tests compare them.
+    void SetReadEveryManifold(bool on) { _readEveryManifold = on; }
 
     // Registration, called by the components (OnEnable / OnDisable / destruction).
     void RegisterCollider(Collider* c);
@@ -149,6 +153,10 @@ private:
     struct PairState {
         bool trigger = false;
         Ref<Collider> a, b;  // a has the lower serial
+        // The Bullet objects carrying a and b when the pair was last read from a manifold; valid
+        // while no object has left the world since (see _contactsStale).
+        const PhysicsProxy* objectA = nullptr;
+        const PhysicsProxy* objectB = nullptr;
     };
     struct Pair {
         PairKey key;
@@ -169,6 +177,8 @@ private:
         uint32_t order = 0;     // position in the step's gathering
         Collider* a = nullptr;  // lower serial
         Collider* b = nullptr;
+        const PhysicsProxy* objectA = nullptr;  // the Bullet objects carrying a and b
+        const PhysicsProxy* objectB = nullptr;
         const btPersistentManifold* manifold = nullptr;
     };
     enum class EEvent : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
@@ -232,6 +242,11 @@ private:
     uint64_t _nextSerial = 1;
     bool _dirty = false;
     bool _aabbsStale = false;
+    // Set when an object left or joined Bullet's world, the world was rebuilt or a static was
+    // teleported (manifolds may have gone or the pair map may name a dead object): the next
+    // contact gathering reads every manifold instead of keeping the pairs of quiet objects.
+    bool _contactsStale = true;
+    bool _readEveryManifold = false;
     uint64_t _queryEpoch = 0;
     bool _stepping = false;
     float _lastDt = 0.02f;

@@ -29,6 +29,7 @@ struct PhysicsProxy {
     int layer = 0;          // layer used by the pair filter; changed only by re-adding
     bool inWorld = false;
     bool promoted = false;  // a Static that has been moved and is now kinematic
+    bool asleepAtStep = false;  // a Body: asleep when the last Bullet step began
     Pose lastPose;          // world pose of the Static/Trigger as last synced
     // Transform::ChangeCounter() when lastPose was last found equal to the collider's pose (0: not
     // since lastPose was set otherwise); while nothing in its transform chain changed after it
@@ -37,6 +38,14 @@ struct PhysicsProxy {
 
     // The body whose colliders this proxy carries or follows; null for a plain static collider.
     RigidBody* OwnerBody() const { return body; }
+    // Whether the last Bullet step left every manifold of this object as it was: an object asleep
+    // (or static) when the step began and still asleep after it was swept by no narrow phase
+    // unless its partner was awake, and its island was neither solved nor woken. Triggers,
+    // kinematic objects and promoted statics never sleep.
+    bool QuietInStep() const {
+        if (kind == EKind::Trigger || object->isActive()) return false;
+        return kind != EKind::Body || asleepAtStep;
+    }
 };
 
 }  // namespace engine
