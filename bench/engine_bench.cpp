@@ -251,10 +251,39 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletStep)->Iterations(TimedSteps);
 
-// The two sides above, interleaved step by step in one loop: each iteration times one engine frame
-// and then one bare step of the copy, so that load and clock drift fall on both alike (the separate
-// runs above swing by 10 % on a shared machine). The work is asserted equal at the end, as above;
-// the two clock reads per side add the same few tens of nanoseconds to each.
+// Times two sides interleaved step by step in one loop, each iteration running step `n` of both, so
+// that load and clock drift fall on both alike (separate runs swing by 10 % on a shared machine).
+// Whichever side runs first in an iteration reads about 6 % slower, whatever it is: two copies of
+// the same bare world measured 1.05-1.07 in a fixed order (BM_BareStepVsBareStepInterleaved keeps
+// that control). So the order alternates from step to step and each side runs first in half of
+// them. Reports `aName`_ns, `bName`_ns and their ratio; the two clock reads per side add the same
+// few tens of nanoseconds to each.
+template <class StepA, class StepB>
+void TimeInterleaved(benchmark::State& state, int& n, StepA&& a, StepB&& b, const std::string& aName, const std::string& bName) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration aTime{}, bTime{};
+    for (auto _ : state) {
+        const bool aFirst = n % 2 == 0;
+        Clock::time_point t0 = Clock::now();
+        if (aFirst) a(n);
+        else b(n);
+        Clock::time_point t1 = Clock::now();
+        if (aFirst) b(n);
+        else a(n);
+        Clock::time_point t2 = Clock::now();
+        aTime += aFirst ? t1 - t0 : t2 - t1;
+        bTime += aFirst ? t2 - t1 : t1 - t0;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        ++n;
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters[aName + "_ns"] = std::chrono::duration<double, std::nano>(aTime).count() / steps;
+    state.counters[bName + "_ns"] = std::chrono::duration<double, std::nano>(bTime).count() / steps;
+    state.counters["ratio"] = std::chrono::duration<double>(aTime).count() / std::chrono::duration<double>(bTime).count();
+}
+
+// The two sides above, interleaved: one engine frame and one bare step of the copy per iteration.
+// The work is asserted equal at the end, as above.
 void BM_EngineFrameVsBareStepInterleaved(benchmark::State& state) {
     engine::Scene scene;
     scene.MakeActive();
@@ -265,28 +294,32 @@ void BM_EngineFrameVsBareStepInterleaved(benchmark::State& state) {
         EngineFrame(scene, table, n);
         BareStep(bare, table, n);
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration engineTime{}, bareTime{};
-    for (auto _ : state) {
-        Clock::time_point t0 = Clock::now();
-        EngineFrame(scene, table, n);
-        Clock::time_point t1 = Clock::now();
-        BareStep(bare, table, n);
-        Clock::time_point t2 = Clock::now();
-        engineTime += t1 - t0;
-        bareTime += t2 - t1;
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
-        ++n;
-    }
+    TimeInterleaved(
+        state, n, [&](int m) { EngineFrame(scene, table, m); }, [&](int m) { BareStep(bare, table, m); }, "engine", "bare");
     Work engineWork = EngineWork(scene.Physics());
     Work bareWork{bare.ActiveBodies(), bare.TouchingPairs()};
-    const double steps = static_cast<double>(state.iterations());
-    state.counters["engine_ns"] = std::chrono::duration<double, std::nano>(engineTime).count() / steps;
-    state.counters["bare_ns"] = std::chrono::duration<double, std::nano>(bareTime).count() / steps;
-    state.counters["ratio"] = std::chrono::duration<double>(engineTime).count() / std::chrono::duration<double>(bareTime).count();
     ReportSameWork(state, engineWork, bareWork);
 }
 BENCHMARK(BM_EngineFrameVsBareStepInterleaved)->Iterations(TimedSteps)->UseManualTime();
+
+// The control of the method: two bare copies of the same table, interleaved as above, must read a
+// ratio of 1 (both end with the same work, asserted).
+void BM_BareStepVsBareStepInterleaved(benchmark::State& state) {
+    engine::Scene scene;
+    scene.MakeActive();
+    std::vector<engine::RigidBody*> table = BuildEngineScene(scene);
+    bench::BareBulletWorld bare(scene.Physics());
+    bench::BareBulletWorld copy(scene.Physics());
+    int n = 1;
+    for (; n < WarmUpSteps; ++n) {
+        BareStep(bare, table, n);
+        BareStep(copy, table, n);
+    }
+    TimeInterleaved(
+        state, n, [&](int m) { BareStep(bare, table, m); }, [&](int m) { BareStep(copy, table, m); }, "bare", "copy");
+    ReportSameWork(state, {bare.ActiveBodies(), bare.TouchingPairs()}, {copy.ActiveBodies(), copy.TouchingPairs()});
+}
+BENCHMARK(BM_BareStepVsBareStepInterleaved)->Iterations(TimedSteps)->UseManualTime();
 
 struct Tick {
     void Fire() {}
