@@ -11,6 +11,11 @@
 namespace engine {
 
 namespace {
+// Slack on the bounds test that settles "does the cast start inside this collider" without a
+// contact test: far above the float error of Bullet's bounds and contact distances (about 1e-6
+// units at the table's scale), far below the size of anything on a table.
+constexpr btScalar StartsInBoundsPad = 0.01f;
+
 bool LayerInMask(int layer, uint32_t mask) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0; }
 
 void FillHit(RaycastHit& hit, Collider* c, Vector3 point, Vector3 normal, float distance) {
@@ -158,6 +163,11 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
         bool StartsIn(const btCollisionObject* object, const Collider* c) {
             for (const auto& [known, in] : startsIn)
                 if (known == c) return in;
+            // A start sphere whose bounds, grown by StartsInBoundsPad, miss the object's bounds
+            // cannot overlap any of its shapes, so the contact test would find no point at a
+            // negative distance: the answer is known without it. This is the usual case (a
+            // cast hits what lies ahead of it), and the contact test is most of a short sweep.
+            if (!StartBoundsTouch(object)) return false;
             struct Contacts : btCollisionWorld::ContactResultCallback {
                 const PhysicsWorld* world;
                 const btCollisionObject* probe;
@@ -178,6 +188,15 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
             bullet->contactPairTest(probe, const_cast<btCollisionObject*>(object), contacts);
             startsIn.emplace_back(c, contacts.inside);
             return contacts.inside;
+        }
+        bool StartBoundsTouch(const btCollisionObject* object) const {
+            btVector3 lo, hi;
+            object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+            const btVector3& centre = probe->getWorldTransform().getOrigin();
+            const btScalar reach = static_cast<const btSphereShape*>(probe->getCollisionShape())->getRadius() + StartsInBoundsPad;
+            for (int axis = 0; axis < 3; ++axis)
+                if (centre[axis] + reach < lo[axis] || centre[axis] - reach > hi[axis]) return false;
+            return true;
         }
         bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMayHit(ProxyOfBroadphase(proxy), *filter); }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {

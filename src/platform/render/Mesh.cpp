@@ -54,6 +54,10 @@ void Mesh::SetColors(std::vector<Color> c) {
     _colors = std::move(c);
     Touch();
 }
+void Mesh::SwapColors(std::vector<Color>& c) {
+    _colors.swap(c);
+    Touch();
+}
 void Mesh::SetTriangles(std::vector<uint32_t> t) {
     assert(t.size() % 3 == 0);
     _triangles = std::move(t);
@@ -76,8 +80,11 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateBounds() {
-    _bounds = {};
-    for (const auto& v : _vertices) _bounds.Encapsulate(v);
+    // Gathered in a local: the member could alias the vertex floats, which would keep the loop
+    // storing it back on every vertex.
+    Bounds b;
+    for (const auto& v : _vertices) b.Encapsulate(v);
+    _bounds = b;
 }
 
 void Mesh::RecalculateNormals() {
