@@ -15,6 +15,7 @@
 
 #include "ball/BallPathPoint.h"
 #include "BareBulletWorld.h"
+#include "ball/DrawForce.h"
 #include "ball/DrawLineMgr.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/input/Input.h"
@@ -177,6 +178,25 @@ void BM_AimBareSphereCasts5(benchmark::State& state) {
     state.counters["casts"] = static_cast<double>(aims[0].size());
 }
 BENCHMARK(BM_AimBareSphereCasts5);
+
+// The force arrow rebuilt for a finger that moves every frame: two pulls of different lengths and
+// directions in turn (the length of the longest pull the game allows), so every call rebuilds.
+void BM_AimArrowRebuild(benchmark::State& state) {
+    engine::Scene scene;
+    scene.MakeActive();
+    GameLogic::DrawForce* arrow = GameLogic::DrawForce::Init(nullptr);
+    const Vector3 ball{0, 0.2f, 0};
+    const Vector3 ends[2] = {ball - AimDir * 3.2f, ball - AimDir2 * 3.0f};
+    bool second = false;
+    size_t vertices = 0;
+    for (auto _ : state) {
+        arrow->SetPosition1(ball, ends[second ? 1 : 0], second ? 0.42f : 0.45f, second ? 0.3f : 0.315f);
+        second = !second;
+        vertices += arrow->GetMesh()->VertexCount();
+    }
+    state.counters["vertices"] = static_cast<double>(vertices) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_AimArrowRebuild);
 
 // The shipped scene without its services: camera, light and "Player" from the scene prefab.
 nlohmann::json BallScene() {

@@ -151,10 +151,13 @@ void BezierPath::Build() {
         float chord = Vector3::Distance(_points[i], _points[i + 1]);
         int steps = std::clamp(static_cast<int>(std::ceil(chord * StepsPerUnit)), MinSteps, MaxSteps);
         const Segment segment(_points, i);
-        for (int s = 1; s <= steps; ++s) {
-            Vector3 p = segment.At(static_cast<float>(s) / static_cast<float>(steps));
-            length += Vector3::Distance(_dense.back(), p);
-            _dense.push_back(p);
+        // The points first, then the lengths: apart, neither loop waits on the other's chain.
+        const size_t first = _dense.size();
+        _dense.resize(first + static_cast<size_t>(steps));
+        for (int s = 1; s <= steps; ++s)
+            _dense[first + static_cast<size_t>(s) - 1] = segment.At(static_cast<float>(s) / static_cast<float>(steps));
+        for (size_t k = first; k < _dense.size(); ++k) {
+            length += Vector3::Distance(_dense[k - 1], _dense[k]);
             _cumulative.push_back(static_cast<float>(length));
         }
     }
@@ -196,12 +199,16 @@ void BezierPath::SampleWithFractions(float spacing, std::vector<Point>& out) con
         }
         steps = std::max<size_t>(1, static_cast<size_t>(wanted));
     }
-    out.reserve(steps + 1);
-    // One walk along the fine polyline: targets only grow.
+    out.resize(steps + 1);
+    // One walk along the fine polyline: targets only grow. Divisions were most of the walk's
+    // cost: the fractions multiply by 1 / steps and each fine step's span is inverted once (both
+    // within an ulp of the quotients, far below what a sample's position or fraction can show).
+    const double perStep = 1.0 / static_cast<double>(steps);
     size_t seg = 0;
+    size_t invertedSeg = static_cast<size_t>(-1);
+    float inverseSpan = 0.0f;
     for (size_t k = 0; k <= steps; ++k) {
-        float fraction =
-            k == steps ? 1.0f : static_cast<float>(static_cast<double>(k) / static_cast<double>(steps));
+        float fraction = k == steps ? 1.0f : static_cast<float>(static_cast<double>(k) * perStep);
         float d = length * fraction;
         Vector3 p;
         if (k == 0) {
@@ -210,11 +217,15 @@ void BezierPath::SampleWithFractions(float spacing, std::vector<Point>& out) con
             p = _dense.back();
         } else {
             while (seg + 2 < _cumulative.size() && _cumulative[seg + 1] < d) ++seg;
-            float span = _cumulative[seg + 1] - _cumulative[seg];
-            float t = span > 0.0f ? (d - _cumulative[seg]) / span : 0.0f;
+            if (seg != invertedSeg) {
+                const float span = _cumulative[seg + 1] - _cumulative[seg];
+                inverseSpan = span > 0.0f ? 1.0f / span : 0.0f;
+                invertedSeg = seg;
+            }
+            const float t = (d - _cumulative[seg]) * inverseSpan;
             p = Vector3::LerpUnclamped(_dense[seg], _dense[seg + 1], t);
         }
-        out.push_back({p, fraction});
+        out[k] = {p, fraction};
     }
 }
 
