@@ -15,6 +15,7 @@
 
 #include "ball/BallPathPoint.h"
 #include "BareBulletWorld.h"
+#include "ball/DrawForce.h"
 #include "ball/DrawLineMgr.h"
 #include "platform/app/HeadlessRunner.h"
 #include "platform/input/Input.h"
@@ -178,6 +179,25 @@ void BM_AimBareSphereCasts5(benchmark::State& state) {
 }
 BENCHMARK(BM_AimBareSphereCasts5);
 
+// The force arrow rebuilt for a finger that moves every frame: two pulls of different lengths and
+// directions in turn (the length of the longest pull the game allows), so every call rebuilds.
+void BM_AimArrowRebuild(benchmark::State& state) {
+    engine::Scene scene;
+    scene.MakeActive();
+    GameLogic::DrawForce* arrow = GameLogic::DrawForce::Init(nullptr);
+    const Vector3 ball{0, 0.2f, 0};
+    const Vector3 ends[2] = {ball - AimDir * 3.2f, ball - AimDir2 * 3.0f};
+    bool second = false;
+    size_t vertices = 0;
+    for (auto _ : state) {
+        arrow->SetPosition1(ball, ends[second ? 1 : 0], second ? 0.42f : 0.45f, second ? 0.3f : 0.315f);
+        second = !second;
+        vertices += arrow->GetMesh()->VertexCount();
+    }
+    state.counters["vertices"] = static_cast<double>(vertices) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_AimArrowRebuild);
+
 // The shipped scene without its services: camera, light and "Player" from the scene prefab.
 nlohmann::json BallScene() {
     nlohmann::json doc = *engine::Resources::LoadJson("Prefabs/Scene/Main");
@@ -232,16 +252,30 @@ void BM_AimSceneFrame(benchmark::State& state) {
     runner.RunFrames(5);
     if (mode >= 2) GameLogic::DrawLineMgr::SetLineState(true);
     moving = mode == 3;
+    // Every case measures a table at rest (the ball settled, its body asleep): frames until the
+    // physics world has stood still for a second. A held aim then draws again without sweeping.
+    for (int frame = 0, still = 0; still < 60 && frame < 3000; ++frame) {
+        const uint64_t epoch = scene.Physics().QueryEpoch();
+        runner.StepFrame();
+        still = scene.Physics().QueryEpoch() == epoch ? still + 1 : 0;
+    }
     const uint64_t frame0 = scene.Clock().FrameCount();
+    const GameLogic::DrawLineMgr* lines = GameLogic::DrawLineMgr::Instance();
+    const uint64_t sweeps0 = lines ? lines->SweepCount() : 0;
     for (auto _ : state) runner.StepFrame();
-    // Every iteration was one frame, with the finger down (or not) and the lines drawn as claimed.
-    const size_t shown = GameLogic::DrawLineMgr::Instance() ? GameLogic::DrawLineMgr::Instance()->ShownLines().size() : 0;
+    // Every iteration was one frame, with the finger down (or not) and the lines drawn as claimed;
+    // a held finger sweeps nothing, a moving one sweeps all five legs of a new prediction.
+    const size_t shown = lines ? lines->ShownLines().size() : 0;
     const size_t expected = mode == 0 ? 0 : mode == 1 ? 1 : 5;
+    const uint64_t sweeps = lines ? lines->SweepCount() - sweeps0 : 0;
     if (scene.Clock().FrameCount() - frame0 != static_cast<uint64_t>(state.iterations()))
         state.SkipWithError("an iteration was not one frame");
     else if (shown != expected || scene.GetInput().TouchCount() != (mode == 0 ? 0 : 1))
         state.SkipWithError("the drag is not what this case claims");
+    else if (sweeps != (mode == 3 ? 5 * static_cast<uint64_t>(state.iterations()) : 0))
+        state.SkipWithError("the sweeps are not what this case claims");
     state.counters["lines"] = static_cast<double>(shown);
+    state.counters["sweeps/frame"] = static_cast<double>(sweeps) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_AimSceneFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 

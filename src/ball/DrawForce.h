@@ -43,10 +43,17 @@ public:
     const std::vector<engine::Vector3>& Point2() const { return point2; }
 
 private:
+    // The arrow's axis in its object's xz plane: a point on it and its unit direction.
+    struct Axis {
+        double ax = 0.0, az = 0.0, ux = 0.0, uz = 0.0;
+        // `p` mirrored across the axis (its height kept).
+        engine::Vector3 Mirror(engine::Vector3 p) const;
+    };
+
     void EnsureMesh();
-    // Fills side2 with side1 mirrored across the arrow's axis when the local guide points of the
-    // two sides are mirror images in the xz plane; false (side2 untouched) otherwise.
-    bool MirrorSide(const engine::Vector3 (&local1)[3], const engine::Vector3 (&local2)[3]);
+    // The axis across which the local guide points of the second side are the first side's
+    // mirror images in the xz plane; false when they are not (or the arrow has no length).
+    static bool MirrorAxis(const engine::Vector3 (&local1)[3], const engine::Vector3 (&local2)[3], Axis& axis);
 
     static inline engine::Ref<DrawForce> _ins;
     std::shared_ptr<engine::Mesh> mesh;
@@ -57,7 +64,8 @@ private:
     engine::BezierPath path1;
     engine::BezierPath path2;
     // Work buffers of the rebuild, kept so that a drag allocates nothing once they have grown: the
-    // samples of both sides, and the arrays handed to the mesh in exchange for its previous ones.
+    // samples of both sides (the second only when it is not the first one mirrored), and the
+    // arrays handed to the mesh in exchange for its previous ones.
     // Every normals array is all up and every triangle list is the quad strip's prefix for its
     // size, so the exchanged arrays need only growing or cutting.
     std::vector<engine::BezierPath::Point> side1;

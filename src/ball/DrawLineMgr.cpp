@@ -134,6 +134,7 @@ bool DrawLineMgr::Cast(engine::PhysicsWorld& physics, size_t index, Vector3 orig
         sweeps.resize(index);
     }
     Sweep k{origin, radius, direction, maxDistance, false, {}};
+    ++sweepCount;
     k.hit = physics.SphereCast(origin, radius, direction, maxDistance, sweepMask, engine::EQueryTriggers::Collide, k.result);
     if (k.hit) hit = k.result;
     if (sweeps.size() == index) sweeps.push_back(k);

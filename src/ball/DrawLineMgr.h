@@ -75,6 +75,9 @@ public:
     // Segments of the current drawing, in drawing order.
     std::vector<const LineInfo*> ShownLines() const;
     float Width() const { return width; }
+    // Sphere casts swept by the physics world so far (casts answered from the previous drawing not
+    // counted): what a drawing really cost.
+    uint64_t SweepCount() const { return sweepCount; }
 
 private:
     // One sphere cast of a drawing: its arguments and its answer.
@@ -104,6 +107,7 @@ private:
     uint64_t sweepEpoch = 0;
     uint32_t sweepMask = 0;
     bool epochChecked = false;  // within the current drawing
+    uint64_t sweepCount = 0;
 };
 
 }  // namespace GameLogic

@@ -193,7 +193,12 @@ TEST_F(Prediction, AHeldAimFollowsEveryChangeOfTheWorld) {
     // The body at rest falls asleep; held frames of a sleeping world repeat the drawing.
     for (int i = 0; i < 30; ++i) scene.Physics().Step(0.02f);
     auto before = draw(aim);
+    const uint64_t swept = lines->SweepCount();
     EXPECT_TRUE(same(draw(aim), before));
+    EXPECT_EQ(lines->SweepCount(), swept) << "a held aim swept again";
+    draw(Vector3{1, 0, 1.3f});
+    EXPECT_GT(lines->SweepCount(), swept) << "a new aim was answered without sweeping";
+    draw(aim);
 
     struct Case {
         const char* change;

@@ -1,6 +1,7 @@
 // Ray, sphere and overlap queries of PhysicsWorld.
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -11,6 +12,11 @@
 namespace engine {
 
 namespace {
+// Slack on the bounds test that settles "does the cast start inside this collider" without a
+// contact test: far above the float error of Bullet's bounds and contact distances (about 1e-6
+// units at the table's scale), far below the size of anything on a table.
+constexpr btScalar StartsInBoundsPad = 0.01f;
+
 bool LayerInMask(int layer, uint32_t mask) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0; }
 
 void FillHit(RaycastHit& hit, Collider* c, Vector3 point, Vector3 normal, float distance) {
@@ -141,16 +147,16 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
-    btSphereShape probeShape(std::max(radius, 1e-4f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&probeShape);
-    probe.setWorldTransform(from);
 
     struct Callback : btCollisionWorld::ConvexResultCallback {
         const PhysicsWorld* world;
         btCollisionWorld* bullet;
-        btCollisionObject* probe;
         const QueryFilter* filter;
+        // The start sphere, and its object for the contact test, made only when one is needed.
+        btTransform start;
+        btScalar startRadius = 0;
+        std::optional<btSphereShape> probeShape;
+        std::optional<btCollisionObject> probe;
         Collider* collider = nullptr;
         btVector3 normal, point;
         std::vector<std::pair<const Collider*, bool>> startsIn;  // answers so far
@@ -158,6 +164,17 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
         bool StartsIn(const btCollisionObject* object, const Collider* c) {
             for (const auto& [known, in] : startsIn)
                 if (known == c) return in;
+            // A start sphere whose bounds, grown by StartsInBoundsPad, miss the object's bounds
+            // cannot overlap any of its shapes, so the contact test would find no point at a
+            // negative distance: the answer is known without it. This is the usual case (a
+            // cast hits what lies ahead of it), and the contact test is most of a short sweep.
+            if (!StartBoundsTouch(object)) return false;
+            if (!probe) {
+                probeShape.emplace(startRadius);
+                probe.emplace();
+                probe->setCollisionShape(&*probeShape);
+                probe->setWorldTransform(start);
+            }
             struct Contacts : btCollisionWorld::ContactResultCallback {
                 const PhysicsWorld* world;
                 const btCollisionObject* probe;
@@ -173,11 +190,20 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
                 }
             } contacts;
             contacts.world = world;
-            contacts.probe = probe;
+            contacts.probe = &*probe;
             contacts.collider = c;
-            bullet->contactPairTest(probe, const_cast<btCollisionObject*>(object), contacts);
+            bullet->contactPairTest(&*probe, const_cast<btCollisionObject*>(object), contacts);
             startsIn.emplace_back(c, contacts.inside);
             return contacts.inside;
+        }
+        bool StartBoundsTouch(const btCollisionObject* object) const {
+            btVector3 lo, hi;
+            object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+            const btVector3& centre = start.getOrigin();
+            const btScalar reach = startRadius + StartsInBoundsPad;
+            for (int axis = 0; axis < 3; ++axis)
+                if (centre[axis] + reach < lo[axis] || centre[axis] - reach > hi[axis]) return false;
+            return true;
         }
         bool needsCollision(btBroadphaseProxy* proxy) const override { return QueryMayHit(ProxyOfBroadphase(proxy), *filter); }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -194,7 +220,8 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
         }
     } cb;
     cb.bullet = _world.get();
-    cb.probe = &probe;
+    cb.start = from;
+    cb.startRadius = std::max(radius, 1e-4f);
     cb.world = this;
     cb.filter = &filter;
     _world->convexSweepTest(&sphere, from, to, cb);

@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cmath>
@@ -54,6 +55,10 @@ void Mesh::SetColors(std::vector<Color> c) {
     _colors = std::move(c);
     Touch();
 }
+void Mesh::SwapColors(std::vector<Color>& c) {
+    _colors.swap(c);
+    Touch();
+}
 void Mesh::SetTriangles(std::vector<uint32_t> t) {
     assert(t.size() % 3 == 0);
     _triangles = std::move(t);
@@ -75,9 +80,41 @@ void Mesh::Clear() {
     Touch();
 }
 
+namespace {
+// Four floats in one register (GCC and Clang vector extension): a vertex's x, y, z and z again.
+typedef float Float4 __attribute__((vector_size(16)));
+Float4 Lanes(const Vector3& v) { return Float4{v.x, v.y, v.z, v.z}; }
+}  // namespace
+
 void Mesh::RecalculateBounds() {
-    _bounds = {};
-    for (const auto& v : _vertices) _bounds.Encapsulate(v);
+    // All three coordinates in one lane-wise min and max per vertex, with two running boxes (one
+    // box's min/max chain waits on each vertex in turn) joined at the end. Lane-wise
+    // `p < m ? p : m` is Bounds::Encapsulate's own std::min (and likewise the max), and minimum
+    // and maximum are exact, so the box equals the one a pass of Encapsulate gives (a NaN
+    // coordinate skipped alike; of a +0 and a -0 either may stand).
+    Bounds b;
+    const size_t n = _vertices.size();
+    if (n > 0) {
+        Float4 lo0 = Lanes(b.min), hi0 = Lanes(b.max), lo1 = lo0, hi1 = hi0;
+        size_t i = 0;
+        for (; i + 2 <= n; i += 2) {
+            const Float4 p = Lanes(_vertices[i]), q = Lanes(_vertices[i + 1]);
+            lo0 = p < lo0 ? p : lo0;
+            hi0 = hi0 < p ? p : hi0;
+            lo1 = q < lo1 ? q : lo1;
+            hi1 = hi1 < q ? q : hi1;
+        }
+        if (i < n) {
+            const Float4 p = Lanes(_vertices[i]);
+            lo0 = p < lo0 ? p : lo0;
+            hi0 = hi0 < p ? p : hi0;
+        }
+        lo0 = lo1 < lo0 ? lo1 : lo0;
+        hi0 = hi0 < hi1 ? hi1 : hi0;
+        b.min = {lo0[0], lo0[1], lo0[2]};
+        b.max = {hi0[0], hi0[1], hi0[2]};
+    }
+    _bounds = b;
 }
 
 void Mesh::RecalculateNormals() {

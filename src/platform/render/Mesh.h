@@ -39,6 +39,7 @@ public:
     void SetUv(std::vector<Vector2> uv);
     void SwapUv(std::vector<Vector2>& uv);
     void SetColors(std::vector<Color> c);
+    void SwapColors(std::vector<Color>& c);
     // Three indices per triangle; indices past the vertex count are a programmer error.
     void SetTriangles(std::vector<uint32_t> t);
     void SwapTriangles(std::vector<uint32_t>& t);

@@ -11,20 +11,33 @@ void RibbonMesh::Build(Mesh& mesh, const std::vector<Vector3>& points, const std
         if (mesh.VertexCount() != 0) mesh.Clear();
         return;
     }
-    std::vector<float> along(n, 0.0f);
-    for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + Vector3::Distance(points[i - 1], points[i]);
-    float total = along.back() > 0.0f ? along.back() : 1.0f;
+    float total = 0.0f;
+    for (size_t i = 1; i < n; ++i) total += Vector3::Distance(points[i - 1], points[i]);
+    if (!(total > 0.0f)) total = 1.0f;
 
+    // The mesh's own arrays are refilled in place (taken out, rebuilt, handed back): a band
+    // rebuilt every frame allocates nothing once they have grown.
     std::vector<Vector3> v;
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
     std::vector<Color> c;
     std::vector<uint32_t> t;
+    mesh.SwapVertices(v);
+    mesh.SwapNormals(normals);
+    mesh.SwapUv(uv);
+    mesh.SwapColors(c);
+    mesh.SwapTriangles(t);
+    v.clear();
+    normals.clear();
+    uv.clear();
+    c.clear();
+    t.clear();
     v.reserve(n * 2);
     normals.reserve(n * 2);
     uv.reserve(n * 2);
     c.reserve(n * 2);
     t.reserve((n - 1) * 6);
+    float along = 0.0f;  // distance along the points up to point i
     Vector3 lastSide = Vector3::Right();
     for (size_t i = 0; i < n; ++i) {
         Vector3 tangent = (points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0]).Normalized();
@@ -38,7 +51,8 @@ void RibbonMesh::Build(Mesh& mesh, const std::vector<Vector3>& points, const std
         v.push_back(points[i] + side * half);
         normals.push_back(toViewer);
         normals.push_back(toViewer);
-        float u = mode == ELineTextureMode::Tile ? along[i] : along[i] / total;
+        if (i > 0) along += Vector3::Distance(points[i - 1], points[i]);
+        float u = mode == ELineTextureMode::Tile ? along : along / total;
         uv.push_back({u, 0.0f});
         uv.push_back({u, 1.0f});
         Color col = i < colors.size() ? colors[i] : colors.empty() ? Color::White() : colors.back();
@@ -49,11 +63,11 @@ void RibbonMesh::Build(Mesh& mesh, const std::vector<Vector3>& points, const std
             t.insert(t.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
         }
     }
-    mesh.SetVertices(std::move(v));
-    mesh.SetNormals(std::move(normals));
-    mesh.SetUv(std::move(uv));
-    mesh.SetColors(std::move(c));
-    mesh.SetTriangles(std::move(t));
+    mesh.SwapVertices(v);
+    mesh.SwapNormals(normals);
+    mesh.SwapUv(uv);
+    mesh.SwapColors(c);
+    mesh.SwapTriangles(t);
     mesh.RecalculateBounds();
 }
 

@@ -3,6 +3,12 @@
 
 #include "PhysicsFixture.h"
 
+#include <random>
+
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConvexHullCollider.h"
+#include "platform/physics/CylinderCollider.h"
+
 #include <functional>
 
 namespace engine::test {
@@ -239,6 +245,99 @@ TEST_F(PhysicsQueryTest, EveryChangeOfAColliderChainMovesItForTheNextQuery) {
         face = faceAt(c.z);
         ASSERT_TRUE(face) << c.what;
         EXPECT_NEAR(*face, c.face, 1e-3f) << c.what;
+    }
+}
+
+// A sphere cast leaves out the colliders its start sphere overlaps, and only those, whatever the
+// shape, its placement or its body: along random rays out of each shape the start is moved to
+// where the whole-world contact query stops seeing it, then stepped across that border (0.002 to
+// 0.05 units, inside and outside the slack of the cast's own first check), and cast back at the
+// shape's centre. A start the contact query finds inside must miss the shape, any other must hit it.
+TEST_F(PhysicsTest, SphereCastLeavesOutExactlyTheCollidersItStartsIn) {
+    constexpr float R = 0.25f;
+    struct Shape {
+        const char* name;
+        std::function<Collider*(SceneObject*)> make;
+        Quaternion rotation;
+        bool inBody;
+    };
+    const Shape shapes[] = {
+        {"turned box", [](SceneObject* o) { auto* c = o->AddComponent<BoxCollider>(); c->SetSize({2, 1, 0.6f}); return c; },
+         Quaternion::Euler(20, 35, 10), false},
+        {"sphere off centre", [](SceneObject* o) {
+             auto* c = o->AddComponent<SphereCollider>();
+             c->SetRadius(0.7f);
+             c->SetCenter({0.3f, 0, 0});
+             return c;
+         }, Quaternion::Identity(), false},
+        {"lying capsule", [](SceneObject* o) {
+             auto* c = o->AddComponent<CapsuleCollider>();
+             c->SetRadius(0.4f);
+             c->SetHeight(2.0f);
+             return c;
+         }, Quaternion::Euler(0, 0, 90), false},
+        {"cylinder", [](SceneObject* o) {
+             auto* c = o->AddComponent<CylinderCollider>();
+             c->SetRadius(0.6f);
+             c->SetHeight(1.0f);
+             return c;
+         }, Quaternion::Euler(0, 40, 0), false},
+        {"convex hull", [](SceneObject* o) {
+             auto* c = o->AddComponent<ConvexHullCollider>();
+             c->SetPoints({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}, {0, 1.2f, 0}});
+             return c;
+         }, Quaternion::Euler(0, 15, 0), false},
+        {"body's scaled child box", [](SceneObject* o) {
+             o->GetTransform()->SetLocalScale({1.5f, 1, 0.5f});
+             auto* c = o->AddComponent<BoxCollider>();
+             c->SetSize({1, 1, 1});
+             return c;
+         }, Quaternion::Euler(0, 25, 0), true},
+    };
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const float steps[] = {-0.05f, -0.012f, -0.008f, -0.002f, 0.002f, 0.008f, 0.012f, 0.05f};
+    float z = 0.0f;
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        z += 10.0f;
+        const Vector3 centre{0, 0, z};
+        SceneObject* holder = scene.CreateObject("Holder");
+        holder->GetTransform()->SetPosition(centre);
+        SceneObject* o = holder;
+        if (shape.inBody) {
+            holder->AddComponent<RigidBody>()->SetUseGravity(false);
+            o = scene.CreateObject("Part", holder->GetTransform());
+            o->GetTransform()->SetLocalPosition({0.2f, 0, 0});
+        }
+        o->GetTransform()->SetRotation(shape.rotation);
+        Collider* collider = shape.make(o);
+        const Vector3 aim = collider->AttachedRigidBody() ? o->GetTransform()->Position() : centre;
+        auto inside = [&](Vector3 p) {
+            for (Collider* c : World().OverlapSphere(p, R))
+                if (c == collider) return true;
+            return false;
+        };
+        for (int ray = 0; ray < 24; ++ray) {
+            Vector3 u{unit(rng), unit(rng), unit(rng)};
+            if (u.SqrMagnitude() < 1e-3f) continue;
+            u = u.Normalized();
+            // The border along u, by halving: the contact query sees the start sphere at lo, not at hi.
+            float lo = 0.0f, hi = 4.0f;
+            ASSERT_TRUE(inside(aim)) << "ray " << ray;
+            ASSERT_FALSE(inside(aim + u * hi)) << "ray " << ray;
+            for (int i = 0; i < 30; ++i) (inside(aim + u * (0.5f * (lo + hi))) ? lo : hi) = 0.5f * (lo + hi);
+            for (float step : steps) {
+                const Vector3 from = aim + u * (hi + step);
+                const bool in = inside(from);
+                RaycastHit hit;
+                const bool found = World().SphereCast(from, R, -u, 10.0f, All, EQueryTriggers::Collide, hit);
+                EXPECT_EQ(found, !in) << "ray " << ray << " step " << step;
+                if (found) {
+                    EXPECT_EQ(hit.collider, collider) << "ray " << ray << " step " << step;
+                }
+            }
+        }
     }
 }
 
