@@ -35,27 +35,45 @@ SceneObject* PrefabContext::Resolve(std::string_view path) const {
 // ---- FieldReader ----
 
 FieldReader::FieldReader(const json& fields, PrefabContext& ctx, std::string nodePath, std::string component)
-    : _fields(fields), _ctx(ctx), _node(std::move(nodePath)), _component(std::move(component)) {}
+    : _fields(fields), _ctx(ctx), _node(std::move(nodePath)), _component(std::move(component)) {
+    if (!_fields.is_object()) return;
+    const size_t n = _fields.size();
+    if (n > InlineKeys) {
+        _spill.resize(n);
+        _keys = _spill.data();
+    }
+    for (auto it = _fields.begin(); it != _fields.end(); ++it) _keys[_keyCount++] = Key{&it.key(), &it.value()};
+}
+
+const FieldReader::Key* FieldReader::FindKey(std::string_view key) const {
+    const Key* end = _keys + _keyCount;
+    if (_keyCount <= 16) {
+        for (const Key* k = _keys; k != end; ++k)
+            if (k->name->size() == key.size() && std::string_view(*k->name) == key) return k;
+        return nullptr;
+    }
+    // The object's keys are sorted (std::less), so larger objects are searched by halves.
+    const Key* begin = _keys;
+    const Key* k = std::lower_bound(begin, end, key, [](const Key& a, std::string_view b) { return std::string_view(*a.name) < b; });
+    return k != end && std::string_view(*k->name) == key ? k : nullptr;
+}
 
 bool FieldReader::Has(std::string_view key) const { return Raw(key) != nullptr; }
 
 void FieldReader::ReportUnread(std::initializer_list<std::string_view> ignored) {
-    if (!_fields.is_object()) return;
-    for (auto it = _fields.begin(); it != _fields.end(); ++it) {
-        const std::string& key = it.key();
-        if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
-        if (std::find(_read.begin(), _read.end(), &it.value()) != _read.end()) continue;
-        Report(key, "unknown field");
+    for (size_t i = 0; i < _keyCount; ++i) {
+        const Key& k = _keys[i];
+        if (k.read) continue;
+        if (std::find(ignored.begin(), ignored.end(), *k.name) != ignored.end()) continue;
+        Report(*k.name, "unknown field");
     }
 }
 
 const json* FieldReader::Raw(std::string_view key) const {
-    if (!_fields.is_object()) return nullptr;
-    auto it = _fields.find(key);
-    if (it == _fields.end()) return nullptr;
-    const json* value = &it.value();
-    if (std::find(_read.begin(), _read.end(), value) == _read.end()) _read.push_back(value);
-    return value;
+    const Key* k = FindKey(key);
+    if (!k) return nullptr;
+    k->read = true;
+    return k->value;
 }
 
 void FieldReader::Report(std::string_view key, std::string problem) {
@@ -348,8 +366,7 @@ constexpr float MaxPosition = 100000.0f;
 constexpr float MaxRotation = 3600.0f;
 constexpr float MaxScale = 10000.0f;
 
-void ApplyTransform(const json& node, SceneObject& obj, PrefabContext& ctx, const std::string& path) {
-    FieldReader r(node, ctx, path, "");
+void ApplyTransform(FieldReader& r, SceneObject& obj) {
     Transform* t = obj.GetTransform();
     auto within = [](const Vector3& v, float lo, float hi) {
         return v.x >= lo && v.x <= hi && v.y >= lo && v.y <= hi && v.z >= lo && v.z <= hi;
@@ -397,7 +414,7 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
     bool active = obj.ActiveSelf();
     r.Field("active", active);
     obj.InitActiveSelf(active);
-    ApplyTransform(node, obj, ctx, path);
+    ApplyTransform(r, obj);
 
     if (auto* comps = r.Raw("components")) {
         if (!comps->is_array()) {

@@ -74,6 +74,10 @@ public:
 class FieldReader {
 public:
     FieldReader(const nlohmann::json& fields, PrefabContext& ctx, std::string nodePath, std::string component);
+    // The reader keeps an index of the object's keys (in the object's own, sorted order) that
+    // points into itself.
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
 
     bool Has(std::string_view key) const;
     const nlohmann::json* Raw(std::string_view key) const;
@@ -155,12 +159,25 @@ private:
     bool ReadPath(std::string_view key, std::string& out);
     bool ReadPaths(std::string_view key, std::vector<std::string>& out);
 
+    // One key of the object. Looked up by length first, so most keys are passed over without a
+    // compare; `read` marks the keys any read asked about (a key the object lacks is never unread).
+    struct Key {
+        const std::string* name = nullptr;
+        const nlohmann::json* value = nullptr;
+        mutable bool read = false;
+    };
+    const Key* FindKey(std::string_view key) const;
+
     const nlohmann::json& _fields;
     PrefabContext& _ctx;
     std::string _node;
     std::string _component;
-    // The values of the keys any read asked about (a key the object lacks is never unread).
-    mutable std::vector<const nlohmann::json*> _read;
+    // The keys in the object's order: in `_inline` for small objects, else in `_spill`.
+    static constexpr size_t InlineKeys = 24;
+    Key _inline[InlineKeys];
+    std::vector<Key> _spill;
+    Key* _keys = _inline;
+    size_t _keyCount = 0;
 };
 
 class Prefab {
