@@ -34,8 +34,8 @@ SceneObject* PrefabContext::Resolve(std::string_view path) const {
 
 // ---- FieldReader ----
 
-FieldReader::FieldReader(const json& fields, PrefabContext& ctx, std::string nodePath, std::string component)
-    : _fields(fields), _ctx(ctx), _node(std::move(nodePath)), _component(std::move(component)) {
+FieldReader::FieldReader(const json& fields, PrefabContext& ctx, std::string_view nodePath, std::string_view component)
+    : _fields(fields), _ctx(ctx), _node(nodePath), _component(component) {
     if (!_fields.is_object()) return;
     const size_t n = _fields.size();
     if (n > InlineKeys) {
@@ -77,7 +77,13 @@ const json* FieldReader::Raw(std::string_view key) const {
 }
 
 void FieldReader::Report(std::string_view key, std::string problem) {
-    _ctx.Report(_node, _component.empty() ? std::string(key) : _component + "." + std::string(key), std::move(problem));
+    _ctx.Report(std::string(_node), FieldName(key), std::move(problem));
+}
+
+std::string FieldReader::FieldName(std::string_view key) const {
+    std::string field;
+    if (!_component.empty()) field.append(_component).append(".");
+    return field.append(key);
 }
 
 void FieldReader::Field(std::string_view key, bool& v) {
@@ -286,9 +292,9 @@ void FieldReader::ObjectRef(std::string_view key, Ref<SceneObject>& ref) {
     std::string path;
     if (!ReadPath(key, path)) return;
     Ref<SceneObject>* target = &ref;
-    std::string field = _component + "." + std::string(key);
+    std::string field = std::string(_component) + "." + std::string(key);
     PrefabContext* ctx = &_ctx;
-    std::string node = _node;
+    std::string node(_node);
     _ctx.fixups.push_back([=] {
         SceneObject* o = ctx->Resolve(path);
         if (!o) ctx->Report(node, field, "no object at \"" + path + "\"");
@@ -300,9 +306,9 @@ void FieldReader::ObjectRefs(std::string_view key, std::vector<Ref<SceneObject>>
     std::vector<std::string> paths;
     if (!ReadPaths(key, paths)) return;
     auto* target = &refs;
-    std::string field = _component + "." + std::string(key);
+    std::string field = std::string(_component) + "." + std::string(key);
     PrefabContext* ctx = &_ctx;
-    std::string node = _node;
+    std::string node(_node);
     _ctx.fixups.push_back([=] {
         target->clear();
         for (auto& path : paths) {
@@ -422,12 +428,15 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
         } else {
             for (size_t i = 0; i < comps->size(); ++i) {
                 const json& cj = (*comps)[i];
-                std::string field = "components[" + std::to_string(i) + "]";
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                    ctx.Report(path, field, "expected {\"type\": NAME, ...}");
+                auto field = [i] { return "components[" + std::to_string(i) + "]"; };
+                const json* typeField = nullptr;
+                if (cj.is_object())
+                    if (auto it = cj.find("type"); it != cj.end() && it->is_string()) typeField = &*it;
+                if (!typeField) {
+                    ctx.Report(path, field(), "expected {\"type\": NAME, ...}");
                     continue;
                 }
-                std::string type = cj["type"].get<std::string>();
+                const std::string& type = typeField->get_ref<const std::string&>();
                 // A node made from another prefab overrides the fields of that prefab's component of
                 // the same type instead of adding a second one.
                 Component* existing = nullptr;
@@ -441,7 +450,7 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
                 }
                 auto c = ComponentRegistry::Create(type);
                 if (!c) {
-                    ctx.Report(path, field, "unknown component type \"" + type + "\"");
+                    ctx.Report(path, field(), "unknown component type \"" + type + "\"");
                     continue;
                 }
                 FieldReader cr(cj, ctx, path, type);
@@ -471,19 +480,22 @@ std::unique_ptr<SceneObject> BuildNode(const std::shared_ptr<PrefabAsset>& asset
         ctx.Report(parentPath, "children", "nesting deeper than 64 levels");
         return nullptr;
     }
-    if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
+    const json* nameField = nullptr;
+    if (node.is_object())
+        if (auto it = node.find("name"); it != node.end() && it->is_string()) nameField = &*it;
+    if (!nameField) {
         ctx.Report(parentPath, "name", "every node needs a \"name\"");
         return nullptr;
     }
-    std::string name = node["name"].get<std::string>();
+    const std::string& name = nameField->get_ref<const std::string&>();
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     std::unique_ptr<SceneObject> obj;
-    if (node.contains("prefab")) {
-        if (!node["prefab"].is_string()) {
+    if (auto prefabField = node.find("prefab"); prefabField != node.end()) {
+        if (!prefabField->is_string()) {
             ctx.Report(path, "prefab", "expected a prefab resource name");
             return nullptr;
         }
-        std::string inner = node["prefab"].get<std::string>();
+        const std::string& inner = prefabField->get_ref<const std::string&>();
         auto innerAsset = Prefab::Load(inner);
         if (!innerAsset) {
             ctx.Report(path, "prefab", "prefab \"" + inner + "\" could not be loaded");
