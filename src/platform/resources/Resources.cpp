@@ -20,6 +20,9 @@ struct ResourceState {
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> jsonCache;
     bool keepLoaded = false;
     std::vector<std::shared_ptr<const void>> kept;
+    // While KeepLoaded: the files found per name and extension list ("name\0.ext\0.ext"). Only
+    // hits are kept, so a file a tool writes meanwhile (a stored solution) is found when it appears.
+    std::map<std::string, fs::path, std::less<>> resolved;
 };
 ResourceState& State() {
     static ResourceState s;
@@ -95,6 +98,13 @@ std::optional<fs::path> Resources::Resolve(std::string_view name, std::initializ
         Log::Errorf("resource \"{}\" refused: names must be relative and stay inside the data root", name);
         return std::nullopt;
     }
+    auto& s = State();
+    std::string key;
+    if (s.keepLoaded) {
+        key.assign(name);
+        for (const char* ext : extensions) key.append(1, '\0').append(ext);
+        if (auto it = s.resolved.find(key); it != s.resolved.end()) return it->second;
+    }
     std::error_code ec;
     auto tryRoot = [&](const fs::path& root) -> std::optional<fs::path> {
         fs::path base = root / std::string(name);
@@ -106,10 +116,10 @@ std::optional<fs::path> Resources::Resolve(std::string_view name, std::initializ
         }
         return std::nullopt;
     };
-    if (auto p = tryRoot(Root())) return p;
-    for (const auto& r : State().extraRoots)
-        if (auto p = tryRoot(r)) return p;
-    return std::nullopt;
+    std::optional<fs::path> found = tryRoot(Root());
+    for (size_t i = 0; !found && i < s.extraRoots.size(); ++i) found = tryRoot(s.extraRoots[i]);
+    if (found && s.keepLoaded) s.resolved.emplace(std::move(key), *found);
+    return found;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name, std::initializer_list<const char*> extensions) {
@@ -146,11 +156,15 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view name)
 void Resources::ClearCache() {
     State().jsonCache.clear();
     State().kept.clear();
+    State().resolved.clear();
 }
 
 void Resources::SetKeepLoaded(bool keep) {
     State().keepLoaded = keep;
-    if (!keep) State().kept.clear();
+    if (!keep) {
+        State().kept.clear();
+        State().resolved.clear();
+    }
 }
 
 bool Resources::KeepLoaded() { return State().keepLoaded; }

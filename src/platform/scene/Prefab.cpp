@@ -42,7 +42,7 @@ FieldReader::FieldReader(const json& fields, PrefabContext& ctx, std::string_vie
         _spill.resize(n);
         _keys = _spill.data();
     }
-    for (auto it = _fields.begin(); it != _fields.end(); ++it) _keys[_keyCount++] = Key{&it.key(), &it.value()};
+    for (auto it = _fields.begin(); it != _fields.end(); ++it) _keys[_keyCount++] = Key{&it.key(), &it.value(), false};
 }
 
 const FieldReader::Key* FieldReader::FindKey(std::string_view key) const {

@@ -164,10 +164,11 @@ private:
 
     // One key of the object. Looked up by length first, so most keys are passed over without a
     // compare; `read` marks the keys any read asked about (a key the object lacks is never unread).
+    // Trivial, so the inline array costs nothing until filled.
     struct Key {
-        const std::string* name = nullptr;
-        const nlohmann::json* value = nullptr;
-        mutable bool read = false;
+        const std::string* name;
+        const nlohmann::json* value;
+        mutable bool read;
     };
     const Key* FindKey(std::string_view key) const;
 

@@ -114,3 +114,23 @@ TEST_F(ResourcesCache, KeepLoadedHoldsReleasedAssetsUntilTurnedOffOrCleared) {
     EXPECT_TRUE(second.doc.expired() && second.texture.expired() && second.mesh.expired());
     Resources::SetKeepLoaded(false);
 }
+
+// While kept, a found file is remembered per name and extensions; a name that was missing is looked
+// for again (a tool may write it meanwhile); off or cleared, every lookup goes to the disk.
+TEST_F(ResourcesCache, KeepLoadedRemembersFoundFilesOnly) {
+    Resources::SetKeepLoaded(true);
+    EXPECT_EQ(Resources::Resolve("Docs/a", {".json"}), root / "Docs" / "a.json");
+    EXPECT_EQ(Resources::Resolve("Docs/late", {".json"}), std::nullopt);
+    std::ofstream(root / "Docs" / "late.json") << "{}";
+    EXPECT_EQ(Resources::Resolve("Docs/late", {".json"}), root / "Docs" / "late.json") << "a miss is not remembered";
+    // The extension list is part of the question: "a" alone names no file.
+    EXPECT_EQ(Resources::Resolve("Docs/a"), std::nullopt);
+    fs::remove(root / "Docs" / "a.json");
+    EXPECT_EQ(Resources::Resolve("Docs/a", {".json"}), root / "Docs" / "a.json") << "remembered while kept";
+    Resources::ClearCache();
+    EXPECT_EQ(Resources::Resolve("Docs/a", {".json"}), std::nullopt);
+    Resources::SetKeepLoaded(false);
+    EXPECT_EQ(Resources::Resolve("Docs/late", {".json"}), root / "Docs" / "late.json");
+    fs::remove(root / "Docs" / "late.json");
+    EXPECT_EQ(Resources::Resolve("Docs/late", {".json"}), std::nullopt) << "a game asks the disk every time";
+}
