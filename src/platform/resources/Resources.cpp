@@ -1,7 +1,11 @@
 #include "platform/resources/Resources.h"
 
+#include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -189,6 +193,54 @@ struct Resources::JsonRequest::Shared {
     std::future<std::pair<std::shared_ptr<const nlohmann::json>, std::string>> future;
 };
 
+namespace {
+// The one thread that reads and parses every asynchronous load, in the order asked (a thread per
+// load cost more to start than most documents take to parse). Started on first use; at exit it
+// finishes the load in hand and drops the rest (their requests are never polled again).
+class AsyncLoader {
+public:
+    static AsyncLoader& Instance() {
+        static AsyncLoader loader;
+        return loader;
+    }
+    void Post(std::function<void()> job) {
+        {
+            std::lock_guard lock(_mutex);
+            _jobs.push_back(std::move(job));
+            if (!_worker.joinable()) _worker = std::thread([this] { Work(); });
+        }
+        _wake.notify_one();
+    }
+    ~AsyncLoader() {
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_one();
+        if (_worker.joinable()) _worker.join();
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+            if (_stop) return;
+            auto job = std::move(_jobs.front());
+            _jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::function<void()>> _jobs;
+    bool _stop = false;
+    std::thread _worker;
+};
+}  // namespace
+
 bool Resources::JsonRequest::IsDone() const {
     if (_done) return true;
     if (!_shared || _shared->future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
@@ -224,13 +276,19 @@ std::shared_ptr<Resources::JsonRequest> Resources::LoadJsonAsync(std::string_vie
         return req;
     }
     req->_shared = std::make_shared<JsonRequest::Shared>();
-    fs::path p = *path;
-    req->_shared->future = std::async(std::launch::async, [p]() -> std::pair<std::shared_ptr<const nlohmann::json>, std::string> {
-        auto text = ReadFile(p);
-        if (!text) return {nullptr, "resource file could not be read: " + p.string()};
-        std::string error;
-        auto doc = ParseJson(*text, p.string(), &error);
-        return {doc, error};
+    using Loaded = std::pair<std::shared_ptr<const nlohmann::json>, std::string>;
+    auto promise = std::make_shared<std::promise<Loaded>>();
+    req->_shared->future = promise->get_future();
+    AsyncLoader::Instance().Post([p = *path, promise] {
+        try {
+            auto text = ReadFile(p);
+            if (!text) return promise->set_value({nullptr, "resource file could not be read: " + p.string()});
+            std::string error;
+            auto doc = ParseJson(*text, p.string(), &error);
+            promise->set_value({doc, error});
+        } catch (...) {  // out of memory: the poll rethrows it, as the load's own failure
+            promise->set_exception(std::current_exception());
+        }
     });
     return req;
 }

@@ -56,7 +56,8 @@ public:
     static void Keep(std::shared_ptr<const void> asset);
     static size_t CachedCount();
 
-    // Asynchronous JSON load: the file is read and parsed on a worker thread; the result is handed
+    // Asynchronous JSON load: the file is read and parsed on the loader's worker thread (one for
+    // every load of the process, in the order asked); the result is handed
     // over on the main thread when the request is polled (IsDone) — a routine can co_await it.
     class JsonRequest : public AsyncOperation {
     public:

@@ -75,6 +75,25 @@ TEST_F(ResourcesCache, AsyncLoadsHitTheCacheReportParseErrorsAndRefuseUnsafeName
     EXPECT_EQ(Resources::CachedCount(), 1u) << "failures are not cached";
 }
 
+// Loads asked together queue on the one worker; each request gets its own document or error,
+// and a request dropped before it is done leaves the others to finish.
+TEST_F(ResourcesCache, AsyncLoadsAskedTogetherEachGetTheirOwnResult) {
+    for (int i = 0; i < 8; ++i) std::ofstream(root / "Docs" / ("n" + std::to_string(i) + ".json")) << "{\"v\": " << i << "}";
+    std::vector<std::shared_ptr<Resources::JsonRequest>> requests;
+    for (int i = 0; i < 8; ++i) requests.push_back(Resources::LoadJsonAsync("Docs/n" + std::to_string(i)));
+    requests[3].reset();
+    LogCapture log;
+    auto broken = Resources::LoadJsonAsync("Docs/broken");
+    for (int i = 0; i < 8; ++i) {
+        if (!requests[i]) continue;
+        auto doc = Await(requests[i]);
+        ASSERT_TRUE(doc) << i;
+        EXPECT_EQ((*doc)["v"], i);
+    }
+    EXPECT_EQ(Await(broken), nullptr);
+    EXPECT_EQ(log.Count(engine::ELogLevel::Error), 1u);
+}
+
 // Games run one after another keep what they loaded for the next: a document, a texture and a
 // mesh that nothing holds any more are the same objects when loaded again (not read again), until
 // keeping is turned off or the cache is cleared.
