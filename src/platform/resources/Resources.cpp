@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "platform/log/Log.h"
@@ -196,33 +197,42 @@ struct Resources::JsonRequest::Shared {
 namespace {
 // The one thread that reads and parses every asynchronous load, in the order asked (a thread per
 // load cost more to start than most documents take to parse). Started on first use; at exit it
-// finishes the load in hand and drops the rest (their requests are never polled again).
+// finishes the load in hand and drops the rest (their requests are never polled again). A forked
+// child (the level tools' workers) has no copy of the thread: it starts its own on its first load
+// and leaves the parent's queue, lock and thread handle alone.
 class AsyncLoader {
 public:
     static AsyncLoader& Instance() {
-        static AsyncLoader loader;
-        return loader;
+        static AsyncLoader* loader = [] {
+            static AsyncLoader l;
+            ::pthread_atfork(nullptr, nullptr, [] { Instance().ForgetParent(); });
+            return &l;
+        }();
+        return *loader;
     }
     void Post(std::function<void()> job) {
         {
-            std::lock_guard lock(_mutex);
+            std::lock_guard lock(*_mutex);
             _jobs.push_back(std::move(job));
-            if (!_worker.joinable()) _worker = std::thread([this] { Work(); });
+            if (!_worker) _worker = new std::thread([this] { Work(); });
         }
         _wake.notify_one();
     }
     ~AsyncLoader() {
+        if (!_worker) return;
         {
-            std::lock_guard lock(_mutex);
+            std::lock_guard lock(*_mutex);
             _stop = true;
         }
         _wake.notify_one();
-        if (_worker.joinable()) _worker.join();
+        _worker->join();
+        delete _worker;
+        delete _mutex;
     }
 
 private:
     void Work() {
-        std::unique_lock lock(_mutex);
+        std::unique_lock lock(*_mutex);
         for (;;) {
             _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
             if (_stop) return;
@@ -233,11 +243,19 @@ private:
             lock.lock();
         }
     }
-    std::mutex _mutex;
+    // In a forked child: the worker, its lock (perhaps held at the fork) and its queue belong to
+    // the parent. They are let go unreleased; the child's first load starts a worker of its own.
+    void ForgetParent() {
+        _worker = nullptr;
+        _mutex = new std::mutex;
+        new (&_wake) std::condition_variable;
+        new (&_jobs) std::deque<std::function<void()>>;
+    }
+    std::mutex* _mutex = new std::mutex;
     std::condition_variable _wake;
     std::deque<std::function<void()>> _jobs;
     bool _stop = false;
-    std::thread _worker;
+    std::thread* _worker = nullptr;
 };
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -92,6 +93,26 @@ TEST_F(ResourcesCache, AsyncLoadsAskedTogetherEachGetTheirOwnResult) {
     }
     EXPECT_EQ(Await(broken), nullptr);
     EXPECT_EQ(log.Count(engine::ELogLevel::Error), 1u);
+}
+
+// The level tools fork workers: a child's loads run on a worker of its own, whatever the parent's
+// was doing at the fork.
+TEST_F(ResourcesCache, AsyncLoadsWorkInAForkedChild) {
+    ASSERT_TRUE(Await(Resources::LoadJsonAsync("Docs/a")));  // the parent's worker is running
+    auto pending = Resources::LoadJsonAsync("Docs/b");     // and may be busy at the fork
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Resources::ClearCache();
+        auto r = Resources::LoadJsonAsync("Docs/a");
+        bool done = false;
+        for (int i = 0; i < 1000 && !(done = r->IsDone()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ::_exit(done && r->Result() && (*r->Result())["v"] == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's load never finished";
+    EXPECT_TRUE(Await(pending));
 }
 
 // Games run one after another keep what they loaded for the next: a document, a texture and a
