@@ -58,7 +58,7 @@ void ControllBall::Deserialize(engine::FieldReader& r) {
             const nlohmann::json& band = (*bands)[i];
             const std::string where = "ControllBall.lineColor[" + std::to_string(i) + "]";
             if (!band.is_object()) {
-                r.Context().Report(r.NodePath(), where, "expected an object {\"maxDis\", \"color\"}");
+                r.Context().Report(std::string(r.NodePath()), where, "expected an object {\"maxDis\", \"color\"}");
                 continue;
             }
             engine::FieldReader sub(band, r.Context(), r.NodePath(), where);

@@ -1,5 +1,7 @@
 #include "game/GameSession.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "game/Autoplay.h"
@@ -18,9 +20,36 @@
 
 namespace carom {
 
+namespace {
+// The in-memory store of the last session, emptied, for the next one: opening a store (SQLite's
+// connection, schema and statements) was 7 % of a session's set-up. A forked child (the level
+// tools' workers) opens its own rather than use a connection of its parent's.
+struct SpareStore {
+    std::unique_ptr<engine::KeyValueStore> store;
+    pid_t owner = 0;
+};
+SpareStore& Spare() {
+    static SpareStore spare;
+    return spare;
+}
+std::unique_ptr<engine::KeyValueStore> TakeStore() {
+    SpareStore& spare = Spare();
+    if (spare.store && spare.owner != ::getpid()) (void)spare.store.release();  // the parent's: left alone
+    if (spare.store) return std::move(spare.store);
+    return engine::KeyValueStore::OpenInMemory();
+}
+void ReturnStore(std::unique_ptr<engine::KeyValueStore> store) {
+    if (!store) return;
+    store->SetWriteFailureHandler(nullptr);
+    if (!store->DeleteAll() || store->WritesFailing()) return;  // a store in trouble is not handed on
+    Spare().store = std::move(store);
+    Spare().owner = ::getpid();
+}
+}  // namespace
+
 GameSession::GameSession(Options options) : _options(options) {
     engine::Resources::SetKeepLoaded(true);
-    _store = engine::KeyValueStore::OpenInMemory();
+    _store = TakeStore();
     engine::KeyValueStore::SetCurrent(_store.get());
     _scene = std::make_unique<engine::Scene>();
     _scene->MakeActive();
@@ -42,6 +71,7 @@ GameSession::~GameSession() {
     _runner.reset();
     _scene.reset();
     if (engine::KeyValueStore::Current() == _store.get()) engine::KeyValueStore::SetCurrent(nullptr);
+    ReturnStore(std::move(_store));
 }
 
 bool GameSession::Start() {

@@ -22,7 +22,8 @@ namespace carom {
 // level (test mode). Start() runs start-up and starts the game as the menu's tap would.
 // The game's services are process-wide singletons bound to the active scene: keep one session
 // alive at a time. Sessions come one after another, so what they load (documents, textures,
-// meshes) is kept for the next (engine::Resources::SetKeepLoaded).
+// meshes) is kept for the next (engine::Resources::SetKeepLoaded), and the in-memory store of
+// one, emptied, is the next one's (each starts on an empty store).
 class GameSession {
 public:
     struct Options {

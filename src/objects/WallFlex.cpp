@@ -100,6 +100,7 @@ void WallFlex::OnCollisionEnter(const engine::Collision& c) {
     _hit = at;
     float speed = c.relativeVelocity.Magnitude();
     _depth = MaxDent * std::clamp(0.25f + speed / 24.0f, 0.25f, 1.0f);
+    _dentShaped = false;
     _elapsed = 0.0f;
     Apply(1.0f);
 }
@@ -115,28 +116,44 @@ void WallFlex::Update() {
     Apply(std::exp(-_elapsed / Damping) * std::cos(Tau * WobbleHz * _elapsed));
 }
 
+void WallFlex::ShapeDent(int along, float sa) {
+    if (_dentShaped && _dentAlong == along && _dentScale == sa) return;
+    for (Part& p : _parts) {
+        p.bump.resize(p.rest.size());
+        p.facing.resize(p.rest.size());
+        for (size_t i = 0; i < p.rest.size(); ++i) {
+            Vector3 v = p.rest[i];
+            // Where the vertex is in the wall's frame, and how far along the wall (world units)
+            // from the hit.
+            float local = Axis(p.offset, along) + Axis(p.scale, along) * Axis(v, along);
+            float d = (local - Axis(_hit, along)) * sa / DentWidth;
+            p.bump[i] = std::exp(-d * d);
+            // The side facing the ball gives fully, the far side half: a squash and a bend.
+            p.facing[i] = Axis(v, _normalAxis) * _side > 0.0f ? 1.0f : 0.5f;
+        }
+    }
+    _dentShaped = true;
+    _dentAlong = along;
+    _dentScale = sa;
+}
+
 void WallFlex::Apply(float amount) {
     engine::Transform* self = GetTransform();
     Vector3 s = self->LossyScale();
     const int along = _normalAxis == 0 ? 2 : 0;
     const float sn = std::max(1e-4f, std::fabs(Axis(s, _normalAxis)));
     const float sa = std::fabs(Axis(s, along));
+    if (amount != 0.0f) ShapeDent(along, sa);
     float shown = 0.0f;
     for (Part& p : _parts) {
         if (amount == 0.0f) {
             p.work = p.rest;
         } else {
+            const float toLocal = sn * std::max(1e-4f, std::fabs(Axis(p.scale, _normalAxis)));
             for (size_t i = 0; i < p.rest.size(); ++i) {
                 Vector3 v = p.rest[i];
-                // Where the vertex is in the wall's frame, and how far along the wall (world units)
-                // from the hit.
-                float local = Axis(p.offset, along) + Axis(p.scale, along) * Axis(v, along);
-                float d = (local - Axis(_hit, along)) * sa / DentWidth;
-                float bump = std::exp(-d * d);
-                // The side facing the ball gives fully, the far side half: a squash and a bend.
-                float facing = Axis(v, _normalAxis) * _side > 0.0f ? 1.0f : 0.5f;
-                float worldShift = -_side * _depth * amount * bump * facing;
-                Axis(v, _normalAxis) += worldShift / (sn * std::max(1e-4f, std::fabs(Axis(p.scale, _normalAxis))));
+                float worldShift = -_side * _depth * amount * p.bump[i] * p.facing[i];
+                Axis(v, _normalAxis) += worldShift / toLocal;
                 p.work[i] = v;
                 shown = std::max(shown, std::fabs(worldShift));
             }

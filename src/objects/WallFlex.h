@@ -43,7 +43,14 @@ private:
         std::vector<engine::Vector3> work;
         engine::Vector3 offset;  // the child's local position and scale in the wall's frame
         engine::Vector3 scale;
+        // Per vertex, for the current hit: the dent's bell (1 at the hit, falling off along the
+        // wall) and how much of it the vertex takes (the facing side 1, the far side 0.5). They stay
+        // the same through one wobble, which then only scales them.
+        std::vector<float> bump;
+        std::vector<float> facing;
     };
+    // Fills every part's `bump` and `facing` for the hit, unless they are already for it.
+    void ShapeDent(int along, float sa);
     void Apply(float amount);
 
     std::vector<Part> _parts;
@@ -53,6 +60,10 @@ private:
     int _normalAxis = 0;    // 0: x, 2: z (the wall's local axis the ball came along)
     float _side = 1.0f;     // the ball's side of the wall along that axis
     engine::Vector3 _hit;   // contact point, wall-local
+    // What the parts' dent shapes were made for (a new hit or another wall scale remakes them).
+    bool _dentShaped = false;
+    int _dentAlong = 0;
+    float _dentScale = 0.0f;
 };
 
 }  // namespace GameLogic

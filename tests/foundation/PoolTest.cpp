@@ -53,6 +53,32 @@ TEST_F(PoolTest, SpawnsEmptyTheStackThenCopyOrNothing) {
     EXPECT_EQ(pool.SpawnedCount(), 6);
 }
 
+TEST_F(PoolTest, CopiesAreBuiltWhenFirstHandedOutAfterTheRecycledOnes) {
+    GameObjPool pool(ProbePrefab(), 3);
+    EXPECT_EQ(pool.BuiltCount(), 0);
+    EXPECT_EQ(GameObjPool::PoolContainer()->ChildCount(), 1u);  // the template copy only
+    engine::SceneObject* a = pool.Spawn(false);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(InPool(a));
+    EXPECT_FALSE(a->ActiveInHierarchy());
+    EXPECT_EQ(pool.BuiltCount(), 1);
+    EXPECT_EQ(pool.PooledCount(), 2u);
+    ASSERT_TRUE(pool.Recycle(a));
+    EXPECT_EQ(pool.MaxCount(), 3);  // two owed and one recycled: not above the mark
+    EXPECT_EQ(pool.Spawn(false), a) << "a recycled copy goes out before an owed one";
+    engine::SceneObject* b = pool.Spawn(false);
+    engine::SceneObject* c = pool.Spawn(false);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(b, a);
+    EXPECT_NE(c, b);
+    EXPECT_EQ(pool.BuiltCount(), 3);
+    EXPECT_EQ(pool.Spawn(false), nullptr);
+    pool.ClearPool();
+    EXPECT_EQ(pool.PooledCount(), 0u);
+    EXPECT_EQ(pool.Spawn(false), nullptr) << "a cleared pool owes nothing";
+}
+
 TEST_F(PoolTest, RecycleRaisesTheHighWaterMarkAndSpawnIsLifo) {
     GameObjPool pool(ProbePrefab(), 5);
     std::vector<engine::SceneObject*> out;
@@ -121,6 +147,9 @@ TEST_F(PoolTest, SceneObjectTemplatesAreCopiedAndMissingOnesFail) {
 TEST_F(PoolTest, CleanerDestroysOneObjectPerFrame) {
     GameObjPool pool(ProbePrefab(), 9);
     engine::Ref<engine::SceneObject> templete = pool.Templete();
+    std::vector<engine::SceneObject*> built;  // copies are built when first handed out
+    for (int i = 0; i < 9; ++i) built.push_back(pool.Spawn(false));
+    for (auto* o : built) pool.Recycle(o);
     pool.ClearPool();  // the template copy and nine pooled objects: ten requests
     GameObjPoolCleaner* cleaner = GameObjPool::PoolCleaner();
     ASSERT_EQ(cleaner->PendingCount(), 10u);

@@ -1,5 +1,6 @@
 #include "foundation/pool/GameObjPool.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "foundation/pool/GameObjPoolCleaner.h"
@@ -49,24 +50,21 @@ GameObjPool::GameObjPool(const std::shared_ptr<engine::PrefabAsset>& temp, int m
     engine::Transform* container = PoolContainer();
     mTemplete = engine::Prefab::Instantiate(temp, *container->GetGameObject()->GetScene(), container);
     if (!mTemplete) throw std::runtime_error("GameObjPool: template \"" + temp->name + "\" could not be instantiated");
-    Fill(maxCount);
+    mOwed = std::max(0, maxCount);
 }
 
 GameObjPool::GameObjPool(const engine::SceneObject* temp, int maxCount) : mMaxCount(maxCount) {
     if (!temp || !temp->IsAlive()) throw std::invalid_argument("GameObjPool: the template is missing");
     engine::Transform* container = PoolContainer();
     mTemplete = engine::Prefab::Clone(*temp, *container->GetGameObject()->GetScene(), container);
-    Fill(maxCount);
-}
-
-void GameObjPool::Fill(int maxCount) {
-    for (int i = 0; i < maxCount; ++i) mPool.emplace_back(MakeCopy());
+    mOwed = std::max(0, maxCount);
 }
 
 engine::SceneObject* GameObjPool::MakeCopy() {
     engine::SceneObject* templete = mTemplete.Get();
     if (!templete) throw std::runtime_error("GameObjPool: the template copy was destroyed");
     engine::Transform* container = PoolContainer();
+    ++mBuilt;
     return engine::Prefab::Clone(*templete, *container->GetGameObject()->GetScene(), container);
 }
 
@@ -79,6 +77,9 @@ engine::SceneObject* GameObjPool::Spawn(bool createIfEmpty) {
             if (!createIfEmpty) return nullptr;
             obj = MakeCopy();
         }
+    } else if (mOwed > 0) {
+        obj = MakeCopy();
+        --mOwed;
     } else {
         if (!createIfEmpty) return nullptr;
         obj = MakeCopy();
@@ -90,7 +91,7 @@ engine::SceneObject* GameObjPool::Spawn(bool createIfEmpty) {
 bool GameObjPool::Recycle(engine::SceneObject* obj) {
     if (!obj || !obj->IsAlive()) return false;
     --mSpawnedCount;
-    if (static_cast<int>(mPool.size()) >= mMaxCount && mMaxCount > 0) ++mMaxCount;
+    if (static_cast<int>(PooledCount()) >= mMaxCount && mMaxCount > 0) ++mMaxCount;
     obj->GetTransform()->SetParent(PoolContainer());
     obj->GetTransform()->SetPosition(ParkPosition);
     mPool.emplace_back(obj);
@@ -101,6 +102,7 @@ void GameObjPool::ClearPool() {
     GameObjPoolCleaner* cleaner = PoolCleaner();
     cleaner->AddToDestroyList(mTemplete.Get());
     cleaner->AddToDestroyList(&mPool);
+    mOwed = 0;
 }
 
 }  // namespace Extension::Pool

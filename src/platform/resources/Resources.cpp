@@ -1,10 +1,15 @@
 #include "platform/resources/Resources.h"
 
+#include <condition_variable>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <map>
 #include <sstream>
 #include <thread>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "platform/log/Log.h"
@@ -20,6 +25,9 @@ struct ResourceState {
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> jsonCache;
     bool keepLoaded = false;
     std::vector<std::shared_ptr<const void>> kept;
+    // While KeepLoaded: the files found per name and extension list ("name\0.ext\0.ext"). Only
+    // hits are kept, so a file a tool writes meanwhile (a stored solution) is found when it appears.
+    std::map<std::string, fs::path, std::less<>> resolved;
 };
 ResourceState& State() {
     static ResourceState s;
@@ -95,6 +103,13 @@ std::optional<fs::path> Resources::Resolve(std::string_view name, std::initializ
         Log::Errorf("resource \"{}\" refused: names must be relative and stay inside the data root", name);
         return std::nullopt;
     }
+    auto& s = State();
+    std::string key;
+    if (s.keepLoaded) {
+        key.assign(name);
+        for (const char* ext : extensions) key.append(1, '\0').append(ext);
+        if (auto it = s.resolved.find(key); it != s.resolved.end()) return it->second;
+    }
     std::error_code ec;
     auto tryRoot = [&](const fs::path& root) -> std::optional<fs::path> {
         fs::path base = root / std::string(name);
@@ -106,10 +121,10 @@ std::optional<fs::path> Resources::Resolve(std::string_view name, std::initializ
         }
         return std::nullopt;
     };
-    if (auto p = tryRoot(Root())) return p;
-    for (const auto& r : State().extraRoots)
-        if (auto p = tryRoot(r)) return p;
-    return std::nullopt;
+    std::optional<fs::path> found = tryRoot(Root());
+    for (size_t i = 0; !found && i < s.extraRoots.size(); ++i) found = tryRoot(s.extraRoots[i]);
+    if (found && s.keepLoaded) s.resolved.emplace(std::move(key), *found);
+    return found;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name, std::initializer_list<const char*> extensions) {
@@ -146,11 +161,15 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view name)
 void Resources::ClearCache() {
     State().jsonCache.clear();
     State().kept.clear();
+    State().resolved.clear();
 }
 
 void Resources::SetKeepLoaded(bool keep) {
     State().keepLoaded = keep;
-    if (!keep) State().kept.clear();
+    if (!keep) {
+        State().kept.clear();
+        State().resolved.clear();
+    }
 }
 
 bool Resources::KeepLoaded() { return State().keepLoaded; }
@@ -174,6 +193,71 @@ size_t Resources::CachedCount() { return State().jsonCache.size(); }
 struct Resources::JsonRequest::Shared {
     std::future<std::pair<std::shared_ptr<const nlohmann::json>, std::string>> future;
 };
+
+namespace {
+// The one thread that reads and parses every asynchronous load, in the order asked (a thread per
+// load cost more to start than most documents take to parse). Started on first use; at exit it
+// finishes the load in hand and drops the rest (their requests are never polled again). A forked
+// child (the level tools' workers) has no copy of the thread: it starts its own on its first load
+// and leaves the parent's queue, lock and thread handle alone.
+class AsyncLoader {
+public:
+    static AsyncLoader& Instance() {
+        static AsyncLoader* loader = [] {
+            static AsyncLoader l;
+            ::pthread_atfork(nullptr, nullptr, [] { Instance().ForgetParent(); });
+            return &l;
+        }();
+        return *loader;
+    }
+    void Post(std::function<void()> job) {
+        {
+            std::lock_guard lock(*_mutex);
+            _jobs.push_back(std::move(job));
+            if (!_worker) _worker = new std::thread([this] { Work(); });
+        }
+        _wake.notify_one();
+    }
+    ~AsyncLoader() {
+        if (!_worker) return;
+        {
+            std::lock_guard lock(*_mutex);
+            _stop = true;
+        }
+        _wake.notify_one();
+        _worker->join();
+        delete _worker;
+        delete _mutex;
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(*_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+            if (_stop) return;
+            auto job = std::move(_jobs.front());
+            _jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+    // In a forked child: the worker, its lock (perhaps held at the fork) and its queue belong to
+    // the parent. They are let go unreleased; the child's first load starts a worker of its own.
+    void ForgetParent() {
+        _worker = nullptr;
+        _mutex = new std::mutex;
+        new (&_wake) std::condition_variable;
+        new (&_jobs) std::deque<std::function<void()>>;
+    }
+    std::mutex* _mutex = new std::mutex;
+    std::condition_variable _wake;
+    std::deque<std::function<void()>> _jobs;
+    bool _stop = false;
+    std::thread* _worker = nullptr;
+};
+}  // namespace
 
 bool Resources::JsonRequest::IsDone() const {
     if (_done) return true;
@@ -210,13 +294,19 @@ std::shared_ptr<Resources::JsonRequest> Resources::LoadJsonAsync(std::string_vie
         return req;
     }
     req->_shared = std::make_shared<JsonRequest::Shared>();
-    fs::path p = *path;
-    req->_shared->future = std::async(std::launch::async, [p]() -> std::pair<std::shared_ptr<const nlohmann::json>, std::string> {
-        auto text = ReadFile(p);
-        if (!text) return {nullptr, "resource file could not be read: " + p.string()};
-        std::string error;
-        auto doc = ParseJson(*text, p.string(), &error);
-        return {doc, error};
+    using Loaded = std::pair<std::shared_ptr<const nlohmann::json>, std::string>;
+    auto promise = std::make_shared<std::promise<Loaded>>();
+    req->_shared->future = promise->get_future();
+    AsyncLoader::Instance().Post([p = *path, promise] {
+        try {
+            auto text = ReadFile(p);
+            if (!text) return promise->set_value({nullptr, "resource file could not be read: " + p.string()});
+            std::string error;
+            auto doc = ParseJson(*text, p.string(), &error);
+            promise->set_value({doc, error});
+        } catch (...) {  // out of memory: the poll rethrows it, as the load's own failure
+            promise->set_exception(std::current_exception());
+        }
     });
     return req;
 }

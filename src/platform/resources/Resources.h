@@ -47,14 +47,17 @@ public:
     // Tools that run one game after another in a process (level replay, solve, stats, check) keep
     // what the games load: while on, every JSON document, texture and mesh loaded is also held
     // here, so the next game finds it in its cache instead of reading and decoding it again. Off
-    // by default, so that a game frees what it no longer uses; turning it off lets go.
+    // by default, so that a game frees what it no longer uses; turning it off lets go. While on,
+    // Resolve also remembers the files it found (the data does not change under a tool's run;
+    // a file that was missing is looked for again).
     static void SetKeepLoaded(bool keep);
     static bool KeepLoaded();
     // Holds `asset` while KeepLoaded() is on (loaders call it with what they loaded).
     static void Keep(std::shared_ptr<const void> asset);
     static size_t CachedCount();
 
-    // Asynchronous JSON load: the file is read and parsed on a worker thread; the result is handed
+    // Asynchronous JSON load: the file is read and parsed on the loader's worker thread (one for
+    // every load of the process, in the order asked); the result is handed
     // over on the main thread when the request is polled (IsDone) — a routine can co_await it.
     class JsonRequest : public AsyncOperation {
     public:

@@ -1,12 +1,18 @@
 #include "platform/scene/ComponentRegistry.h"
 
-#include <map>
+#include <algorithm>
+#include <unordered_map>
 
 namespace engine {
 
 namespace {
-std::map<std::string, ComponentRegistry::Factory, std::less<>>& Table() {
-    static std::map<std::string, ComponentRegistry::Factory, std::less<>> t;
+// Hashed by name, looked up by string_view without a copy (a prefab build asks once per component).
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::unordered_map<std::string, ComponentRegistry::Factory, NameHash, std::equal_to<>>& Table() {
+    static std::unordered_map<std::string, ComponentRegistry::Factory, NameHash, std::equal_to<>> t;
     return t;
 }
 }  // namespace
@@ -29,6 +35,7 @@ bool ComponentRegistry::Has(std::string_view name) { return Table().count(name) 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;
     for (auto& [k, v] : Table()) out.push_back(k);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -34,32 +34,56 @@ SceneObject* PrefabContext::Resolve(std::string_view path) const {
 
 // ---- FieldReader ----
 
-FieldReader::FieldReader(const json& fields, PrefabContext& ctx, std::string nodePath, std::string component)
-    : _fields(fields), _ctx(ctx), _node(std::move(nodePath)), _component(std::move(component)) {}
+FieldReader::FieldReader(const json& fields, PrefabContext& ctx, std::string_view nodePath, std::string_view component)
+    : _fields(fields), _ctx(ctx), _node(nodePath), _component(component) {
+    if (!_fields.is_object()) return;
+    const size_t n = _fields.size();
+    if (n > InlineKeys) {
+        _spill.resize(n);
+        _keys = _spill.data();
+    }
+    for (auto it = _fields.begin(); it != _fields.end(); ++it) _keys[_keyCount++] = Key{&it.key(), &it.value(), false};
+}
+
+const FieldReader::Key* FieldReader::FindKey(std::string_view key) const {
+    const Key* end = _keys + _keyCount;
+    if (_keyCount <= 16) {
+        for (const Key* k = _keys; k != end; ++k)
+            if (k->name->size() == key.size() && std::string_view(*k->name) == key) return k;
+        return nullptr;
+    }
+    // The object's keys are sorted (std::less), so larger objects are searched by halves.
+    const Key* begin = _keys;
+    const Key* k = std::lower_bound(begin, end, key, [](const Key& a, std::string_view b) { return std::string_view(*a.name) < b; });
+    return k != end && std::string_view(*k->name) == key ? k : nullptr;
+}
 
 bool FieldReader::Has(std::string_view key) const { return Raw(key) != nullptr; }
 
 void FieldReader::ReportUnread(std::initializer_list<std::string_view> ignored) {
-    if (!_fields.is_object()) return;
-    for (auto it = _fields.begin(); it != _fields.end(); ++it) {
-        const std::string& key = it.key();
-        if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
-        if (std::find(_read.begin(), _read.end(), &it.value()) != _read.end()) continue;
-        Report(key, "unknown field");
+    for (size_t i = 0; i < _keyCount; ++i) {
+        const Key& k = _keys[i];
+        if (k.read) continue;
+        if (std::find(ignored.begin(), ignored.end(), *k.name) != ignored.end()) continue;
+        Report(*k.name, "unknown field");
     }
 }
 
 const json* FieldReader::Raw(std::string_view key) const {
-    if (!_fields.is_object()) return nullptr;
-    auto it = _fields.find(key);
-    if (it == _fields.end()) return nullptr;
-    const json* value = &it.value();
-    if (std::find(_read.begin(), _read.end(), value) == _read.end()) _read.push_back(value);
-    return value;
+    const Key* k = FindKey(key);
+    if (!k) return nullptr;
+    k->read = true;
+    return k->value;
 }
 
 void FieldReader::Report(std::string_view key, std::string problem) {
-    _ctx.Report(_node, _component.empty() ? std::string(key) : _component + "." + std::string(key), std::move(problem));
+    _ctx.Report(std::string(_node), FieldName(key), std::move(problem));
+}
+
+std::string FieldReader::FieldName(std::string_view key) const {
+    std::string field;
+    if (!_component.empty()) field.append(_component).append(".");
+    return field.append(key);
 }
 
 void FieldReader::Field(std::string_view key, bool& v) {
@@ -268,9 +292,9 @@ void FieldReader::ObjectRef(std::string_view key, Ref<SceneObject>& ref) {
     std::string path;
     if (!ReadPath(key, path)) return;
     Ref<SceneObject>* target = &ref;
-    std::string field = _component + "." + std::string(key);
+    std::string field = std::string(_component) + "." + std::string(key);
     PrefabContext* ctx = &_ctx;
-    std::string node = _node;
+    std::string node(_node);
     _ctx.fixups.push_back([=] {
         SceneObject* o = ctx->Resolve(path);
         if (!o) ctx->Report(node, field, "no object at \"" + path + "\"");
@@ -282,9 +306,9 @@ void FieldReader::ObjectRefs(std::string_view key, std::vector<Ref<SceneObject>>
     std::vector<std::string> paths;
     if (!ReadPaths(key, paths)) return;
     auto* target = &refs;
-    std::string field = _component + "." + std::string(key);
+    std::string field = std::string(_component) + "." + std::string(key);
     PrefabContext* ctx = &_ctx;
-    std::string node = _node;
+    std::string node(_node);
     _ctx.fixups.push_back([=] {
         target->clear();
         for (auto& path : paths) {
@@ -348,8 +372,7 @@ constexpr float MaxPosition = 100000.0f;
 constexpr float MaxRotation = 3600.0f;
 constexpr float MaxScale = 10000.0f;
 
-void ApplyTransform(const json& node, SceneObject& obj, PrefabContext& ctx, const std::string& path) {
-    FieldReader r(node, ctx, path, "");
+void ApplyTransform(FieldReader& r, SceneObject& obj) {
     Transform* t = obj.GetTransform();
     auto within = [](const Vector3& v, float lo, float hi) {
         return v.x >= lo && v.x <= hi && v.y >= lo && v.y <= hi && v.z >= lo && v.z <= hi;
@@ -397,7 +420,7 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
     bool active = obj.ActiveSelf();
     r.Field("active", active);
     obj.InitActiveSelf(active);
-    ApplyTransform(node, obj, ctx, path);
+    ApplyTransform(r, obj);
 
     if (auto* comps = r.Raw("components")) {
         if (!comps->is_array()) {
@@ -405,12 +428,15 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
         } else {
             for (size_t i = 0; i < comps->size(); ++i) {
                 const json& cj = (*comps)[i];
-                std::string field = "components[" + std::to_string(i) + "]";
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                    ctx.Report(path, field, "expected {\"type\": NAME, ...}");
+                auto field = [i] { return "components[" + std::to_string(i) + "]"; };
+                const json* typeField = nullptr;
+                if (cj.is_object())
+                    if (auto it = cj.find("type"); it != cj.end() && it->is_string()) typeField = &*it;
+                if (!typeField) {
+                    ctx.Report(path, field(), "expected {\"type\": NAME, ...}");
                     continue;
                 }
-                std::string type = cj["type"].get<std::string>();
+                const std::string& type = typeField->get_ref<const std::string&>();
                 // A node made from another prefab overrides the fields of that prefab's component of
                 // the same type instead of adding a second one.
                 Component* existing = nullptr;
@@ -424,7 +450,7 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
                 }
                 auto c = ComponentRegistry::Create(type);
                 if (!c) {
-                    ctx.Report(path, field, "unknown component type \"" + type + "\"");
+                    ctx.Report(path, field(), "unknown component type \"" + type + "\"");
                     continue;
                 }
                 FieldReader cr(cj, ctx, path, type);
@@ -454,19 +480,22 @@ std::unique_ptr<SceneObject> BuildNode(const std::shared_ptr<PrefabAsset>& asset
         ctx.Report(parentPath, "children", "nesting deeper than 64 levels");
         return nullptr;
     }
-    if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
+    const json* nameField = nullptr;
+    if (node.is_object())
+        if (auto it = node.find("name"); it != node.end() && it->is_string()) nameField = &*it;
+    if (!nameField) {
         ctx.Report(parentPath, "name", "every node needs a \"name\"");
         return nullptr;
     }
-    std::string name = node["name"].get<std::string>();
+    const std::string& name = nameField->get_ref<const std::string&>();
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     std::unique_ptr<SceneObject> obj;
-    if (node.contains("prefab")) {
-        if (!node["prefab"].is_string()) {
+    if (auto prefabField = node.find("prefab"); prefabField != node.end()) {
+        if (!prefabField->is_string()) {
             ctx.Report(path, "prefab", "expected a prefab resource name");
             return nullptr;
         }
-        std::string inner = node["prefab"].get<std::string>();
+        const std::string& inner = prefabField->get_ref<const std::string&>();
         auto innerAsset = Prefab::Load(inner);
         if (!innerAsset) {
             ctx.Report(path, "prefab", "prefab \"" + inner + "\" could not be loaded");

@@ -73,7 +73,12 @@ public:
 // then names the keys of the object that nothing asked for (a misspelt "Bounse").
 class FieldReader {
 public:
-    FieldReader(const nlohmann::json& fields, PrefabContext& ctx, std::string nodePath, std::string component);
+    // `nodePath` and `component` are viewed, not copied: they must outlive the reader.
+    FieldReader(const nlohmann::json& fields, PrefabContext& ctx, std::string_view nodePath, std::string_view component);
+    // The reader keeps an index of the object's keys (in the object's own, sorted order) that
+    // points into itself.
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
 
     bool Has(std::string_view key) const;
     const nlohmann::json* Raw(std::string_view key) const;
@@ -108,9 +113,9 @@ public:
         std::string path;
         if (!ReadPath(key, path)) return;
         Ref<T>* target = &ref;
-        std::string field = _component.empty() ? std::string(key) : _component + "." + std::string(key);
+        std::string field = FieldName(key);
         PrefabContext* ctx = &_ctx;
-        std::string node = _node;
+        std::string node(_node);
         _ctx.fixups.push_back([=] {
             SceneObject* o = ctx->Resolve(path);
             T* c = o ? FindComponent<T>(o) : nullptr;
@@ -124,9 +129,9 @@ public:
         std::vector<std::string> paths;
         if (!ReadPaths(key, paths)) return;
         std::vector<Ref<T>>* target = &refs;
-        std::string field = _component.empty() ? std::string(key) : _component + "." + std::string(key);
+        std::string field = FieldName(key);
         PrefabContext* ctx = &_ctx;
-        std::string node = _node;
+        std::string node(_node);
         _ctx.fixups.push_back([=] {
             target->clear();
             for (auto& path : paths) {
@@ -146,21 +151,37 @@ public:
     // Reports "unknown field" for every key of the object that no read asked about, except
     // `ignored` (keys the caller itself consumed, such as a component's "type").
     void ReportUnread(std::initializer_list<std::string_view> ignored);
-    const std::string& NodePath() const { return _node; }
+    std::string_view NodePath() const { return _node; }
     PrefabContext& Context() { return _ctx; }
 
 private:
     template <class T>
     static T* FindComponent(SceneObject* o);
+    // "Component.key", or "key" for a node's own fields.
+    std::string FieldName(std::string_view key) const;
     bool ReadPath(std::string_view key, std::string& out);
     bool ReadPaths(std::string_view key, std::vector<std::string>& out);
 
+    // One key of the object. Looked up by length first, so most keys are passed over without a
+    // compare; `read` marks the keys any read asked about (a key the object lacks is never unread).
+    // Trivial, so the inline array costs nothing until filled.
+    struct Key {
+        const std::string* name;
+        const nlohmann::json* value;
+        mutable bool read;
+    };
+    const Key* FindKey(std::string_view key) const;
+
     const nlohmann::json& _fields;
     PrefabContext& _ctx;
-    std::string _node;
-    std::string _component;
-    // The values of the keys any read asked about (a key the object lacks is never unread).
-    mutable std::vector<const nlohmann::json*> _read;
+    std::string_view _node;
+    std::string_view _component;
+    // The keys in the object's order: in `_inline` for small objects, else in `_spill`.
+    static constexpr size_t InlineKeys = 24;
+    Key _inline[InlineKeys];
+    std::vector<Key> _spill;
+    Key* _keys = _inline;
+    size_t _keyCount = 0;
 };
 
 class Prefab {

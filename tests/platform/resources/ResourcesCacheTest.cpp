@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -75,6 +76,45 @@ TEST_F(ResourcesCache, AsyncLoadsHitTheCacheReportParseErrorsAndRefuseUnsafeName
     EXPECT_EQ(Resources::CachedCount(), 1u) << "failures are not cached";
 }
 
+// Loads asked together queue on the one worker; each request gets its own document or error,
+// and a request dropped before it is done leaves the others to finish.
+TEST_F(ResourcesCache, AsyncLoadsAskedTogetherEachGetTheirOwnResult) {
+    for (int i = 0; i < 8; ++i) std::ofstream(root / "Docs" / ("n" + std::to_string(i) + ".json")) << "{\"v\": " << i << "}";
+    std::vector<std::shared_ptr<Resources::JsonRequest>> requests;
+    for (int i = 0; i < 8; ++i) requests.push_back(Resources::LoadJsonAsync("Docs/n" + std::to_string(i)));
+    requests[3].reset();
+    LogCapture log;
+    auto broken = Resources::LoadJsonAsync("Docs/broken");
+    for (int i = 0; i < 8; ++i) {
+        if (!requests[i]) continue;
+        auto doc = Await(requests[i]);
+        ASSERT_TRUE(doc) << i;
+        EXPECT_EQ((*doc)["v"], i);
+    }
+    EXPECT_EQ(Await(broken), nullptr);
+    EXPECT_EQ(log.Count(engine::ELogLevel::Error), 1u);
+}
+
+// The level tools fork workers: a child's loads run on a worker of its own, whatever the parent's
+// was doing at the fork.
+TEST_F(ResourcesCache, AsyncLoadsWorkInAForkedChild) {
+    ASSERT_TRUE(Await(Resources::LoadJsonAsync("Docs/a")));  // the parent's worker is running
+    auto pending = Resources::LoadJsonAsync("Docs/b");     // and may be busy at the fork
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Resources::ClearCache();
+        auto r = Resources::LoadJsonAsync("Docs/a");
+        bool done = false;
+        for (int i = 0; i < 1000 && !(done = r->IsDone()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ::_exit(done && r->Result() && (*r->Result())["v"] == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's load never finished";
+    EXPECT_TRUE(Await(pending));
+}
+
 // Games run one after another keep what they loaded for the next: a document, a texture and a
 // mesh that nothing holds any more are the same objects when loaded again (not read again), until
 // keeping is turned off or the cache is cleared.
@@ -113,4 +153,24 @@ TEST_F(ResourcesCache, KeepLoadedHoldsReleasedAssetsUntilTurnedOffOrCleared) {
     Resources::ClearCache();
     EXPECT_TRUE(second.doc.expired() && second.texture.expired() && second.mesh.expired());
     Resources::SetKeepLoaded(false);
+}
+
+// While kept, a found file is remembered per name and extensions; a name that was missing is looked
+// for again (a tool may write it meanwhile); off or cleared, every lookup goes to the disk.
+TEST_F(ResourcesCache, KeepLoadedRemembersFoundFilesOnly) {
+    Resources::SetKeepLoaded(true);
+    EXPECT_EQ(Resources::Resolve("Docs/a", {".json"}), root / "Docs" / "a.json");
+    EXPECT_EQ(Resources::Resolve("Docs/late", {".json"}), std::nullopt);
+    std::ofstream(root / "Docs" / "late.json") << "{}";
+    EXPECT_EQ(Resources::Resolve("Docs/late", {".json"}), root / "Docs" / "late.json") << "a miss is not remembered";
+    // The extension list is part of the question: "a" alone names no file.
+    EXPECT_EQ(Resources::Resolve("Docs/a"), std::nullopt);
+    fs::remove(root / "Docs" / "a.json");
+    EXPECT_EQ(Resources::Resolve("Docs/a", {".json"}), root / "Docs" / "a.json") << "remembered while kept";
+    Resources::ClearCache();
+    EXPECT_EQ(Resources::Resolve("Docs/a", {".json"}), std::nullopt);
+    Resources::SetKeepLoaded(false);
+    EXPECT_EQ(Resources::Resolve("Docs/late", {".json"}), root / "Docs" / "late.json");
+    fs::remove(root / "Docs" / "late.json");
+    EXPECT_EQ(Resources::Resolve("Docs/late", {".json"}), std::nullopt) << "a game asks the disk every time";
 }

@@ -151,6 +151,31 @@ TEST(Prefab, IntegerFieldsRejectValuesThatDoNotFit) {
     }
 }
 
+// Small objects are searched key by key, larger ones by halves, the largest kept off the stack:
+// every size finds each key it has, none it lacks, and names exactly the unread keys, in order.
+TEST(Prefab, FieldReaderFindsKeysAndNamesTheUnreadOnesAtEverySize) {
+    for (int n : {1, 16, 17, 24, 25, 60}) {
+        nlohmann::json fields = nlohmann::json::object();
+        for (int i = 0; i < n; ++i) fields["k" + std::to_string(i)] = i;
+        PrefabContext ctx;
+        ctx.file = "f";
+        FieldReader r(fields, ctx, "Node", "C");
+        for (int i = 0; i < n; i += 2) {
+            int v = -1;
+            r.Field("k" + std::to_string(i), v);
+            EXPECT_EQ(v, i) << n;
+        }
+        EXPECT_FALSE(r.Has("k")) << n;
+        EXPECT_FALSE(r.Has("k" + std::to_string(n))) << n;
+        r.ReportUnread({"k1"});
+        std::vector<std::string> unread, expected;
+        for (auto& issue : ctx.issues) unread.push_back(issue.field);
+        for (auto& [key, value] : fields.items())
+            if (value.get<int>() % 2 == 1 && key != "k1") expected.push_back("C." + key);
+        EXPECT_EQ(unread, expected) << n;
+    }
+}
+
 TEST(Prefab, RejectsMissingOrWrongFormatVersion) {
     Scene scene;
     for (auto doc : {nlohmann::json::parse(R"({"root": {"name": "x"}})"),
