@@ -341,7 +341,6 @@ int GameApp::Main(int argc, char** argv) {
     bool headless = o.app.headless;
     engine::AudioDevice::Options audioOptions;
     audioOptions.headless = headless || o.autoplay;
-    engine::AudioDevice::Instance().Open(audioOptions);
     int code = 0;
     std::unique_ptr<Autoplay> bot;
     // The bot plays on a store of its own, so a demo never touches the player's progress.
@@ -370,6 +369,7 @@ int GameApp::Main(int argc, char** argv) {
     };
 
     if (headless) {
+        engine::AudioDevice::Instance().Open(audioOptions);
         engine::HeadlessRunner runner(scene, o.app);
         runner.GetRenderer().SetPictureless(true);  // no image is ever made headless
         code = run(runner);
@@ -385,6 +385,8 @@ int GameApp::Main(int argc, char** argv) {
         // Screen and Input now measure the drawable in pixels (the runner keeps them so); the
         // pointer arrives in window points, which the adapter scales to them.
         if (auto icon = engine::Resources::Resolve("Icons/carom-256.png", {})) runner.SetIcon(icon->string());
+        // The audio device opens once the window is up: nothing plays before the scene is built.
+        engine::AudioDevice::Instance().Open(audioOptions);
         // Controller rumble stands in for the phone's vibrator. The subsystem stays up until the
         // process ends: the vibration plug-in keeps its controllers for its whole life.
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

@@ -21,7 +21,9 @@
 
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "detail/render/GLProgramBinaries.h"
 #include "detail/render/GLRenderBackend.h"
+#include "detail/render/GLShaders.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
@@ -88,6 +90,7 @@ bool WindowedRunner::Open(std::string* error) {
     _windowedSize[1] = _options.height;
     SDL_GetWindowPosition(_window, &_windowedPos[0], &_windowedPos[1]);
     RecordWindowedPlacement();
+    CompileProgramsAhead();
     _context = TryContext(_window, SDL_GL_CONTEXT_PROFILE_CORE);
     if (!_context) _context = TryContext(_window, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     if (!_context) return fail(std::string("OpenGL 3.3 is not available (core or compatibility): ") + SDL_GetError());
@@ -115,6 +118,27 @@ bool WindowedRunner::Open(std::string* error) {
     std::string guiError;
     if (!_gui->InitWindowed(_window, _context, &guiError)) return fail(guiError);
     return true;
+}
+
+void WindowedRunner::CompileProgramsAhead() {
+    // The built-in programs are compiled in a context that is destroyed right after, and the real
+    // context loads their binaries: the driver's compiler state (under Mesa, the GLSL built-in
+    // library, about 6 MB) goes with the scratch context instead of staying for the whole game.
+    GLProgramBinaries::Clear();
+    SDL_GLContext scratch = TryContext(_window, SDL_GL_CONTEXT_PROFILE_CORE);
+    if (!scratch) scratch = TryContext(_window, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    if (!scratch) return;  // the real context reports why
+    SDL_GL_MakeCurrent(_window, scratch);
+    glewExperimental = GL_TRUE;
+    GLenum glew = glewInit();
+    glGetError();
+    if (glew == GLEW_OK || glew == GLEW_ERROR_NO_GLX_DISPLAY) GLProgramBinaries::Capture(GLShaders::BuiltInPrograms);
+    SDL_GL_MakeCurrent(_window, nullptr);
+    SDL_GL_DeleteContext(scratch);
+#if defined(__GLIBC__)
+    // What the compiler freed is handed back before the game allocates among it.
+    malloc_trim(0);
+#endif
 }
 
 std::string WindowedRunner::ScreenshotPath(const std::filesystem::path& dir, std::time_t when,

@@ -94,6 +94,9 @@ private:
     void HandleEvent(const SDL_Event& e);
     void Close();
     void FitToUsableArea();
+    // Links the built-in GL programs in a short-lived context and keeps their binaries for the
+    // real one (GLProgramBinaries); without binary support nothing is kept.
+    void CompileProgramsAhead();
     void RecordWindowedPlacement();
     // The drawable's size in pixels (larger than the window's size in points on a high-density
     // display) to the renderer, Screen and the scene's Input: the pixels a camera renders and

@@ -12,7 +12,8 @@ namespace engine {
 enum class EAudioClipKind { Effect, Music };
 
 // A sound asset: a WAV or Ogg Vorbis file below the data root. Shared by the sources that play it;
-// the decoded samples live as long as the clip (and a channel playing it keeps it alive).
+// decoded when it first plays, the samples then live as long as the clip (and a channel playing
+// it keeps it alive).
 class AudioClip {
 public:
     AudioClip(std::string name, std::filesystem::path path, EAudioClipKind kind, double lengthSeconds);

@@ -106,10 +106,10 @@ std::shared_ptr<AudioClip> AudioDevice::LoadResolved(const std::string& path, co
                                                      EAudioClipKind kind) {
     const std::string key = path + (kind == EAudioClipKind::Music ? "#music" : "#effect");
     if (auto it = _clips.find(key); it != _clips.end())
-        if (auto clip = it->second.lock()) {
-            if (!Prepare(*clip)) return nullptr;
-            return clip;
-        }
+        if (auto clip = it->second.lock()) return clip;
+    // The header is read and checked now; the samples are decoded when the clip first plays
+    // (Start), so sounds the player never hears take no memory. Decoding one of the shipped
+    // effects takes well under a millisecond, and a decoded clip stays decoded while it lives.
     std::string error;
     auto info = AudioFileInfo::Read(path, &error);
     if (!info) {
@@ -117,7 +117,6 @@ std::shared_ptr<AudioClip> AudioDevice::LoadResolved(const std::string& path, co
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), path, kind, info->lengthSeconds);
-    if (!Prepare(*clip)) return nullptr;
     _clips[key] = clip;
     Resources::Keep(clip);
     return clip;
@@ -134,6 +133,8 @@ bool AudioDevice::Prepare(AudioClip& clip) {
     clip.SetNative(std::move(native), _generation);
     return true;
 }
+
+bool AudioDevice::IsDecoded(const AudioClip& clip) const { return clip.Native(_generation) != nullptr; }
 
 AudioDevice::Channel* AudioDevice::Find(int channel) {
     if (channel == AudioBackend::MusicChannel) return &_music;

@@ -55,14 +55,17 @@ public:
     NullAudioBackend* Null() const;
     int EffectChannelCount() const { return static_cast<int>(_channels.size()); }
 
-    // Loads a clip from the data root ("Sounds/x", ".wav" or ".ogg" added when missing) and
-    // decodes it for the current backend. Clips are shared per file while anyone holds them.
-    // Null with an error naming the resource on failure.
+    // Loads a clip from the data root ("Sounds/x", ".wav" or ".ogg" added when missing): its
+    // header is read and checked; its samples are decoded for the current backend when it first
+    // plays (or on Prepare). Clips are shared per file while anyone holds them. Null with an error
+    // naming the resource when the file is missing or its header is unreadable.
     std::shared_ptr<AudioClip> LoadClip(std::string_view name, EAudioClipKind kind);
     // The same for a file path (tools and tests); errors name the path.
     std::shared_ptr<AudioClip> LoadClipFile(const std::string& path, EAudioClipKind kind);
     // Decodes `clip` for this device if it is not yet; false with an error logged on failure.
     bool Prepare(AudioClip& clip);
+    // Whether `clip` holds samples decoded for this device (always false on the null backend).
+    bool IsDecoded(const AudioClip& clip) const;
 
     // Starts `clip` from its beginning. Music takes the music channel (replacing the track);
     // an effect takes a free unreserved channel, or the one started longest ago when all are busy.

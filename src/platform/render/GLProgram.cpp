@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include "detail/render/GLProgramBinaries.h"
+
 namespace engine {
 
 namespace {
@@ -23,6 +25,12 @@ GLuint CompileStage(GLenum type, const char* src, const std::string& what, std::
 }  // namespace
 
 unsigned LinkGLProgram(const char* vertexSource, const char* fragmentSource, const std::string& what, std::string* error) {
+    if (unsigned kept = GLProgramBinaries::Load(vertexSource, fragmentSource)) return kept;
+    return CompileAndLinkGLProgram(vertexSource, fragmentSource, what, error, false);
+}
+
+unsigned CompileAndLinkGLProgram(const char* vertexSource, const char* fragmentSource, const std::string& what,
+                                 std::string* error, bool retrievable) {
     GLuint v = CompileStage(GL_VERTEX_SHADER, vertexSource, what, error);
     if (!v) return 0;
     GLuint f = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, what, error);
@@ -31,6 +39,7 @@ unsigned LinkGLProgram(const char* vertexSource, const char* fragmentSource, con
         return 0;
     }
     GLuint p = glCreateProgram();
+    if (retrievable && glProgramParameteri) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/log/Log.h"
 #include "detail/render/GLProgram.h"
 #include "detail/render/GLShaders.h"
@@ -223,11 +227,20 @@ unsigned GLRenderBackend::TextureHandle(const std::shared_ptr<Texture>& t) {
     GLint wrap = t->Wrap() == ETextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    // The driver keeps its own copy; an image read from a file can be read again if it is needed.
+    t->ReleasePixels();
     return g.texture;
 }
 
 void GLRenderBackend::EnsureOffscreen(Offscreen& o, int w, int h, bool withDepth) {
     if (o.fbo && o.width == w && o.height == h && (o.depth != 0) == withDepth) return;
+    if (o.fbo && o.width == w && o.height == h && withDepth) {
+        // The depth was given back while a kept image was shown; the colour stays.
+        glBindFramebuffer(GL_FRAMEBUFFER, o.fbo);
+        AttachDepth(o);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("post-pass framebuffer incomplete");
+        return;
+    }
     FreeOffscreen(o);
     o.width = w;
     o.height = h;
@@ -241,17 +254,34 @@ void GLRenderBackend::EnsureOffscreen(Offscreen& o, int w, int h, bool withDepth
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, o.color, 0);
-    if (withDepth) {
-        glGenTextures(1, &o.depth);
-        glBindTexture(GL_TEXTURE_2D, o.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, o.depth, 0);
-    }
+    if (withDepth) AttachDepth(o);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("post-pass framebuffer incomplete");
+}
+
+void GLRenderBackend::AttachDepth(Offscreen& o) {
+    glGenTextures(1, &o.depth);
+    glBindTexture(GL_TEXTURE_2D, o.depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, o.width, o.height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, o.depth, 0);
+}
+
+void GLRenderBackend::ReleaseSceneDepth() {
+    Offscreen& o = _post[0];
+    if (!o.depth) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, o.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteTextures(1, &o.depth);
+    o.depth = 0;
+    glFinish();  // the driver frees the storage once nothing uses it any more
+#if defined(__GLIBC__)
+    // The storage was a block of the heap's middle, which glibc keeps resident until trimmed.
+    malloc_trim(0);
+#endif
 }
 
 void GLRenderBackend::FreeOffscreen(Offscreen& o) {
@@ -280,6 +310,7 @@ void GLRenderBackend::BeginView(const CameraView& view) {
     if (_viewOffscreen) {
         EnsureOffscreen(_post[0], view.width, view.height, true);
         _keptValid = false;  // the scene buffer also holds the kept image
+        _keptPresents = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, _post[0].fbo);
         // A window view without post passes that does not clear draws over what the window shows.
         if (view.postPasses.empty() && view.clear != ECameraClear::SolidColor) {
@@ -519,6 +550,9 @@ void GLRenderBackend::CopyKeptToWindow() {
 bool GLRenderBackend::PresentKept(const CameraView& view) {
     if (!_keptValid || !CanKeep(view) || _post[0].width != view.width || _post[0].height != view.height) return false;
     CopyKeptToWindow();
+    // A picture kept this long is an idle screen: the scene's depth (2 MB at 540 x 960) is given
+    // back until a view is drawn again, which makes a new one (a clear, no copy).
+    if (++_keptPresents == kReleaseDepthAfterKeptFrames) ReleaseSceneDepth();
     return true;
 }
 

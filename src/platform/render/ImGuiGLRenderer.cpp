@@ -7,33 +7,9 @@
 #include <cstdint>
 
 #include "detail/render/GLProgram.h"
+#include "detail/render/GLShaders.h"
 
 namespace engine {
-
-namespace {
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-uniform mat4 u_projection;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-    v_uv = a_uv;
-    v_color = a_color;
-    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kFragment = R"(#version 330 core
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D u_texture;
-out vec4 o_color;
-void main() { o_color = v_color * texture(u_texture, v_uv); }
-)";
-
-}  // namespace
 
 ImGuiGLRenderer::~ImGuiGLRenderer() {
     FreeFontAtlas();
@@ -44,7 +20,7 @@ ImGuiGLRenderer::~ImGuiGLRenderer() {
 }
 
 bool ImGuiGLRenderer::Init(std::string* error) {
-    _program = LinkGLProgram(kVertex, kFragment, "UI", error);
+    _program = LinkGLProgram(GLShaders::UiVertex, GLShaders::UiFragment, "UI", error);
     if (!_program) return false;
     _projection = glGetUniformLocation(_program, "u_projection");
     _texture = glGetUniformLocation(_program, "u_texture");

@@ -23,11 +23,48 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) 
 Texture::Texture(int width, int height)
     : _width(std::max(width, 1)), _height(std::max(height, 1)), _id(NextTextureId()) {}
 
+namespace {
+// An image file as RGBA8 rows bottom to top; null with `error` set on failure.
+std::unique_ptr<unsigned char, void (*)(void*)> DecodeImage(const std::string& path, int& w, int& h, std::string* error) {
+    int channels = 0;
+    // Image files store rows top to bottom; textures keep them bottom to top.
+    stbi_set_flip_vertically_on_load(1);
+    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(path.c_str(), &w, &h, &channels, 4), stbi_image_free);
+    if (!data && error)
+        *error = path + ": cannot decode image: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+    return data;
+}
+}  // namespace
+
+const std::vector<uint8_t>& Texture::Pixels() const {
+    if (_released) {
+        _released = false;
+        int w = 0, h = 0;
+        std::string error;
+        auto data = DecodeImage(_file, w, h, &error);
+        if (!data || w != _width || h != _height)
+            Log::Errorf("Texture {}: its image could not be read again: {}", _name,
+                        data ? _file + " changed size" : error);
+        else
+            _pixels.assign(data.get(), data.get() + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    }
+    return _pixels;
+}
+
+bool Texture::ReleasePixels() {
+    if (_file.empty() || _released || _pixels.empty()) return false;
+    std::vector<uint8_t>().swap(_pixels);
+    _released = true;
+    return true;
+}
+
 void Texture::SetPixels(std::vector<uint8_t> rgba) {
     if (rgba.size() != static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4) {
         Log::Errorf("Texture {}: SetPixels needs {}x{}x4 bytes, got {}", _name, _width, _height, rgba.size());
         return;
     }
+    _file.clear();
+    _released = false;
     _pixels = std::move(rgba);
     ++_version;
     MarkContentChanged();
@@ -42,6 +79,8 @@ void Texture::MarkContentChanged() { ++g_contentEpoch; }
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    Pixels();  // a released copy is read back first
+    _file.clear();
     if (_pixels.empty()) _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
     size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4;
     _pixels[i] = ToByte(c.r);
@@ -53,23 +92,18 @@ void Texture::SetPixel(int x, int y, Color c) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
-    if (_pixels.empty() || x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
+    if (Pixels().empty() || x < 0 || y < 0 || x >= _width || y >= _height) return Color::Clear();
     size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4;
     return {_pixels[i] / 255.0f, _pixels[i + 1] / 255.0f, _pixels[i + 2] / 255.0f, _pixels[i + 3] / 255.0f};
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string* error) {
-    int w = 0, h = 0, channels = 0;
-    // Image files store rows top to bottom; textures keep them bottom to top.
-    stbi_set_flip_vertically_on_load(1);
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        if (error) *error = path + ": cannot decode image: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
-        return nullptr;
-    }
+    int w = 0, h = 0;
+    auto data = DecodeImage(path, w, h, error);
+    if (!data) return nullptr;
     auto t = std::make_shared<Texture>(w, h);
-    t->SetPixels(std::vector<uint8_t>(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
-    stbi_image_free(data);
+    t->SetPixels(std::vector<uint8_t>(data.get(), data.get() + static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
+    t->_file = path;
     t->SetName(path);
     return t;
 }

@@ -13,7 +13,8 @@ enum class ETextureWrap { Repeat, Clamp };
 enum class ETextureFilter { Point, Bilinear };
 
 // An RGBA8 image on the CPU (rows bottom to top, as OpenGL samples them), uploaded by the GL
-// backend on first use and again whenever Version() changes.
+// backend on first use and again whenever Version() changes. A texture read from an image file
+// may give up its CPU copy once uploaded (ReleasePixels); Pixels() then reads the file again.
 class Texture {
 public:
     Texture(int width, int height);
@@ -21,8 +22,14 @@ public:
 
     int Width() const { return _width; }
     int Height() const { return _height; }
-    // Width * height * 4 bytes; empty for render textures.
-    const std::vector<uint8_t>& Pixels() const { return _pixels; }
+    // Width * height * 4 bytes; empty for render textures (and when a released copy can no longer
+    // be read back).
+    const std::vector<uint8_t>& Pixels() const;
+    // Drops the CPU copy when the pixels are still exactly those of the image file the texture
+    // was read from, so that it can be read again; true when dropped. The GPU copy is then the
+    // only one in memory (the GL backend calls this after uploading).
+    bool ReleasePixels();
+    bool PixelsReleased() const { return _released; }
     void SetPixels(std::vector<uint8_t> rgba);
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
@@ -67,7 +74,10 @@ public:
 protected:
     int _width;
     int _height;
-    std::vector<uint8_t> _pixels;
+    mutable std::vector<uint8_t> _pixels;
+    // The image file the pixels were read from, while they are unchanged; empty otherwise.
+    std::string _file;
+    mutable bool _released = false;
     ETextureWrap _wrap = ETextureWrap::Repeat;
     ETextureFilter _filter = ETextureFilter::Bilinear;
     uint64_t _id;

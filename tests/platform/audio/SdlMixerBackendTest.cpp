@@ -49,6 +49,20 @@ TEST_F(SdlMixerBackendTest, PlaysAShippedEffectAndMusicTrack) {
     EXPECT_FALSE(device.IsChannelBusy(v.channel));
 }
 
+TEST_F(SdlMixerBackendTest, ClipsAreDecodedWhenTheyFirstPlay) {
+    auto hit = device.LoadClip("Sounds/target_hit_2", EAudioClipKind::Effect);
+    auto song = device.LoadClip("Music/bgm_sunny", EAudioClipKind::Music);
+    ASSERT_TRUE(hit && song);
+    EXPECT_FALSE(device.IsDecoded(*hit));
+    EXPECT_FALSE(device.IsDecoded(*song));
+    EXPECT_TRUE(device.IsPlaying(device.Play(hit, 1.0f, false)));
+    EXPECT_TRUE(device.IsDecoded(*hit));
+    EXPECT_FALSE(device.IsDecoded(*song));
+    EXPECT_EQ(device.LoadClip("Sounds/target_hit_2", EAudioClipKind::Effect), hit) << "loaded again: the decoded clip";
+    EXPECT_TRUE(device.IsPlaying(device.Play(song, 0.5f, true)));
+    EXPECT_TRUE(device.IsDecoded(*song));
+}
+
 TEST_F(SdlMixerBackendTest, SoundPluginPreloadsEveryShippedEffect) {
     NativeActivity activity(device);
     NativeSoundPlugin plugin(10, activity);

@@ -282,6 +282,41 @@ TEST_F(GLRenderTest, AStillPictureIsShownFromTheKeptImage) {
     EXPECT_GT(px[1], px[0] + 40) << "the sphere turned green";
 }
 
+// Half a second of a kept picture gives the scene's depth back; the next change draws with a new
+// one, exactly as a first picture of the same scene (depth test and fog both read it).
+TEST_F(GLRenderTest, ADrawAfterALongKeptPictureIsAFreshPicture) {
+    auto fog = std::make_shared<Material>(EShaderKind::Fog);
+    fog->SetColor("_Color", {0.85f, 0.9f, 1.0f, 1.0f});
+    fog->SetFloat("_ChangeDis", 4.0f);
+    camera->AddPostPass(fog);
+    const Vector3 moved{0.6f, 0.2f, 1.5f};  // sunk into the plane, so the depth test decides its outline
+    struct MoveAt : Component {
+        int frames = 0, at = 0;
+        Vector3 to;
+        MeshRenderer* target = nullptr;
+        void Update() override {
+            if (++frames == at) target->GetTransform()->SetPosition(to);
+        }
+    };
+    auto* move = scene.CreateObject("Move")->AddComponent<MoveAt>();
+    move->target = sphere;
+    move->to = moved;
+    move->at = 45;  // after 44 frames, most of them kept
+    Image later = RunAndCapture("kept_long_then_moved.png", 46);
+    EXPECT_EQ(stats.keptViews, 1) << "the moved picture is kept again on its second frame";
+    move->at = 1;
+    move->frames = 0;
+    sphere->GetTransform()->SetPosition({0, 0.5f, 0});
+    Image fresh = RunAndCapture("moved_fresh.png", 1);
+    ASSERT_EQ(later.width, fresh.width);
+    ASSERT_EQ(later.height, fresh.height);
+    int differing = 0;
+    for (int y = 0; y < fresh.height; ++y)
+        for (int x = 0; x < fresh.width; ++x)
+            if (later.At(x, y) != fresh.At(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 
 // A second camera renders a stage of its own layer into a render texture, and the 2D overlay shows

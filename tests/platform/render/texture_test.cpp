@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/render/Texture.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -32,6 +33,39 @@ TEST(TextureTest, PngRowsAreStoredBottomUpAndBadFilesAreNamed) {
     EXPECT_FALSE(Texture::LoadFile(bad, &error));
     EXPECT_EQ(error.rfind(bad, 0), 0u) << error;
     std::filesystem::remove_all(dir);
+}
+
+// Only pixels that are still the file's are dropped; reading them back gives the same image,
+// and an edited texture keeps its edit.
+TEST(TextureTest, ReleasedPixelsAreReadBackFromTheirFile) {
+    auto dir = std::filesystem::temp_directory_path() / "carom_texture_release_test";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "two_rows.png").string();
+    const uint8_t px[] = {255, 0, 0, 255, 0, 0, 255, 128};
+    ASSERT_TRUE(stbi_write_png(path.c_str(), 1, 2, 4, px, 4));
+    auto t = Texture::LoadFile(path, nullptr);
+    ASSERT_TRUE(t);
+    const std::vector<uint8_t> original = t->Pixels();
+    const uint64_t version = t->Version();
+    EXPECT_TRUE(t->ReleasePixels());
+    EXPECT_FALSE(t->ReleasePixels()) << "already released";
+    EXPECT_EQ(t->Pixels(), original);
+    EXPECT_EQ(t->Version(), version) << "the content did not change";
+
+    ASSERT_TRUE(t->ReleasePixels());
+    t->SetPixel(0, 0, Color::White());  // reads the rest back, then edits
+    EXPECT_EQ(t->GetPixel(0, 1), (Color{1, 0, 0, 1}));
+    EXPECT_FALSE(t->ReleasePixels()) << "an edited image is no longer the file's";
+    EXPECT_EQ(t->GetPixel(0, 0), Color::White());
+    EXPECT_FALSE(Texture::CreateSolid(Color::White())->ReleasePixels()) << "made in memory, nothing to read back";
+
+    auto gone = Texture::LoadFile(path, nullptr);
+    ASSERT_TRUE(gone && gone->ReleasePixels());
+    std::filesystem::remove_all(dir);
+    LogCapture log;
+    EXPECT_TRUE(gone->Pixels().empty()) << "the file is gone";
+    EXPECT_EQ(log.Count(ELogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("two_rows.png")) << "the error names the file";
 }
 
 TEST(TextureTest, ProceduralDashesAreHalfOpaque) {

@@ -79,6 +79,9 @@ private:
     unsigned TextureHandle(const std::shared_ptr<Texture>& t);
     GpuTexture* RenderTarget(const std::shared_ptr<Texture>& t);
     void EnsureOffscreen(Offscreen& o, int w, int h, bool withDepth);
+    void AttachDepth(Offscreen& o);  // to the bound framebuffer, o's size
+    // Frees the scene buffer's depth while its colour holds a kept image nobody redraws.
+    void ReleaseSceneDepth();
     void FreeOffscreen(Offscreen& o);
     Program& ProgramFor(const Material& m);
     void ApplyUniforms(Program& p, const CameraView& view, const Material& m, bool receiveShadows,
@@ -98,6 +101,10 @@ private:
     // _post[0]: the scene's colour and depth; after a kept view, its finished image (until the
     // next view drawn offscreen).
     bool _keptValid = false;
+    // Frames in a row that showed the kept image; at kReleaseDepthAfterKeptFrames (half a second
+    // at 60 fps) the scene's depth is freed.
+    int _keptPresents = 0;
+    static constexpr int kReleaseDepthAfterKeptFrames = 30;
     bool _blitTried = false;
     bool _viewOffscreen = false;
     int _screenWidth = 1;

@@ -157,4 +157,40 @@ void main() {
 }
 )";
 
+// The 2D overlay (ImGui draw lists): positions in pixels, straight texture times vertex colour.
+inline constexpr const char* UiVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_projection;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* UiFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = v_color * texture(u_texture, v_uv); }
+)";
+
+struct ProgramSource {
+    const char* vertex;
+    const char* fragment;
+};
+
+// Every program the renderer and the overlay link: the windowed runner compiles them ahead, in a
+// context of its own (GLProgramBinaries).
+inline constexpr ProgramSource BuiltInPrograms[] = {
+    {MeshVertex, LitFragment},          {MeshVertex, UnlitFragment},       {MeshVertex, ShadowCasterFragment},
+    {FullscreenVertex, BlitFragment},   {FullscreenVertex, FogFragment},   {FullscreenVertex, GradientFragment},
+    {UiVertex, UiFragment},
+};
+
 }  // namespace engine::GLShaders
