@@ -101,7 +101,27 @@ void WallFlex::OnCollisionEnter(const engine::Collision& c) {
     float speed = c.relativeVelocity.Magnitude();
     _depth = MaxDent * std::clamp(0.25f + speed / 24.0f, 0.25f, 1.0f);
     _elapsed = 0.0f;
+    _shapedScale = -1.0f;
     Apply(1.0f);
+}
+
+void WallFlex::Shape(float sa) {
+    const int along = _normalAxis == 0 ? 2 : 0;
+    for (Part& p : _parts) {
+        p.bump.resize(p.rest.size());
+        p.facing.resize(p.rest.size());
+        for (size_t i = 0; i < p.rest.size(); ++i) {
+            Vector3 v = p.rest[i];
+            // Where the vertex is in the wall's frame, and how far along the wall (world units)
+            // from the hit.
+            float local = Axis(p.offset, along) + Axis(p.scale, along) * Axis(v, along);
+            float d = (local - Axis(_hit, along)) * sa / DentWidth;
+            p.bump[i] = std::exp(-d * d);
+            // The side facing the ball gives fully, the far side half: a squash and a bend.
+            p.facing[i] = Axis(v, _normalAxis) * _side > 0.0f ? 1.0f : 0.5f;
+        }
+    }
+    _shapedScale = sa;
 }
 
 void WallFlex::Update() {
@@ -122,20 +142,14 @@ void WallFlex::Apply(float amount) {
     const float sn = std::max(1e-4f, std::fabs(Axis(s, _normalAxis)));
     const float sa = std::fabs(Axis(s, along));
     float shown = 0.0f;
+    if (amount != 0.0f && sa != _shapedScale) Shape(sa);
     for (Part& p : _parts) {
         if (amount == 0.0f) {
             p.work = p.rest;
         } else {
             for (size_t i = 0; i < p.rest.size(); ++i) {
                 Vector3 v = p.rest[i];
-                // Where the vertex is in the wall's frame, and how far along the wall (world units)
-                // from the hit.
-                float local = Axis(p.offset, along) + Axis(p.scale, along) * Axis(v, along);
-                float d = (local - Axis(_hit, along)) * sa / DentWidth;
-                float bump = std::exp(-d * d);
-                // The side facing the ball gives fully, the far side half: a squash and a bend.
-                float facing = Axis(v, _normalAxis) * _side > 0.0f ? 1.0f : 0.5f;
-                float worldShift = -_side * _depth * amount * bump * facing;
+                float worldShift = -_side * _depth * amount * p.bump[i] * p.facing[i];
                 Axis(v, _normalAxis) += worldShift / (sn * std::max(1e-4f, std::fabs(Axis(p.scale, _normalAxis))));
                 p.work[i] = v;
                 shown = std::max(shown, std::fabs(worldShift));

@@ -43,8 +43,16 @@ private:
         std::vector<engine::Vector3> work;
         engine::Vector3 offset;  // the child's local position and scale in the wall's frame
         engine::Vector3 scale;
+        // Per rest vertex, for the current hit: the dent's bell (exp of the squared distance along
+        // the wall) and the side's share. They hold through a wobble; only the amount changes.
+        std::vector<float> bump;
+        std::vector<float> facing;
     };
     void Apply(float amount);
+    // Fills each part's bump and facing for the current hit at the wall's scale along it (`sa`).
+    void Shape(float sa);
+
+    float _shapedScale = -1.0f;  // the `sa` the parts' bumps were shaped at (< 0: not yet)
 
     std::vector<Part> _parts;
     float _elapsed = Seconds;
