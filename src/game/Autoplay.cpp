@@ -127,10 +127,27 @@ engine::SceneObject* FindActive(engine::SceneObject* root, const std::string& na
 }
 }  // namespace
 
+UIBase* Autoplay::Screen(UIManager* ui, const char* name) {
+    // A manager never replaces a screen it registered, so a live screen found once stays the one
+    // its name gives; a new manager starts over.
+    if (!(_screensOf == ui)) {
+        _screens.clear();
+        _screensOf = ui;
+    }
+    engine::Ref<UIBase>& ref = _screens[name];
+    UIBase* s = ref.Get();
+    if (!s) {
+        s = ui->GetUI(name);
+        ref = s;
+    }
+    return s;
+}
+
 bool Autoplay::HandleScreen(const char* screen, const char* buttonName) {
     UIManager* ui = UIManager::Instance();
-    UIBase* s = ui ? ui->GetUI(screen) : nullptr;
-    if (!s || !ui->IsOpening(screen)) return false;
+    UIBase* s = ui ? Screen(ui, screen) : nullptr;
+    // What UIManager::IsOpening tells.
+    if (!s || !s->GetGameObject()->ActiveSelf()) return false;
     if (++_screenFrames < FramesBeforeTap) return true;
     engine::SceneObject* obj = FindActive(s->GetGameObject(), buttonName);
     auto* button = obj ? obj->GetComponent<engine::ui::Button>() : nullptr;

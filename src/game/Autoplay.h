@@ -5,10 +5,14 @@
 
 #include "game/AdOverlayDismisser.h"
 #include "game/ShotDriver.h"
+#include "platform/core/Object.h"
 #include "platform/math/Vector2.h"
 #include "level/Solution.h"
 #include "level/ELevelState.h"
 #include "level/LevelID.h"
+
+class UIBase;
+class UIManager;
 
 namespace engine {
 class Scene;
@@ -57,6 +61,8 @@ private:
     // Taps the button at `path` below the screen's object when it is shown and can be pressed,
     // after the screen has been up FramesBeforeTap frames; true while the screen is being handled.
     bool HandleScreen(const char* screen, const char* buttonName);
+    // The manager's screen `name` (a screen class's NAME), looked up once per screen.
+    UIBase* Screen(UIManager* ui, const char* name);
     void Finish(bool won);
     void LoadSolutionFor(GameLogic::LevelID source);
 
@@ -82,6 +88,8 @@ private:
     std::optional<engine::Vector2> _release;  // input point of a tap to release this frame
     int _screenFrames = 0;                    // frames the screen being handled has been up
     bool _givingUp = false;                   // back key pressed, pause restart to tap
+    std::map<const char*, engine::Ref<UIBase>> _screens;  // by the address of a screen's NAME
+    engine::Ref<UIManager> _screensOf;                    // the manager they belong to
 };
 
 }  // namespace carom

@@ -63,6 +63,95 @@ void Scene::MarkHierarchyChanged(SceneObject* at) {
     for (Transform* t = at->GetTransform(); t; t = t->Parent()) t->GetGameObject()->_changedBelowAt = n;
 }
 
+void Scene::MarkChangeKeepingList(SceneObject* at) {
+    _startsPending = true;
+    ++_hierarchyStamp;
+    const uint64_t n = ++_hierarchyChanges;
+    at->_changedAt = n;
+    for (Transform* t = at->GetTransform(); t; t = t->Parent()) t->GetGameObject()->_changedBelowAt = n;
+}
+
+Scene::ActiveLists& Scene::MutableActiveList() {
+    if (_activeList.use_count() > 1) _activeList = std::make_shared<ActiveLists>(*_activeList);
+    return *_activeList;
+}
+
+namespace {
+template <class F>
+void VisitSubtree(SceneObject* o, F&& fn) {
+    fn(o);
+    Transform* t = o->GetTransform();
+    for (size_t i = 0; i < t->ChildCount(); ++i) VisitSubtree(t->GetChild(i)->GetGameObject(), fn);
+}
+}  // namespace
+
+bool Scene::KeepListThroughMove(SceneObject* obj, Transform* parent) {
+    if (!_activeList) return false;
+    bool listed = false;
+    VisitSubtree(obj, [&](SceneObject* o) {
+        for (auto& c : o->_components)
+            if (c->_activeListStamp == _activeListStamp) listed = true;
+    });
+    if (!listed) return true;
+    if (!parent || parent->GetGameObject()->ActiveInHierarchy()) return false;
+    // Parked under an inactive parent: its components leave the list, the others keep their order.
+    VisitSubtree(obj, [](SceneObject* o) {
+        for (auto& c : o->_components) c->_activeListStamp = 0;
+    });
+    ActiveLists& lists = MutableActiveList();
+    const uint64_t stamp = _activeListStamp;
+    auto unlisted = [stamp](const Component* c) { return c->_activeListStamp != stamp; };
+    std::erase_if(lists.all, unlisted);
+    std::erase_if(lists.fixedUpdate, unlisted);
+    std::erase_if(lists.update, unlisted);
+    std::erase_if(lists.lateUpdate, unlisted);
+    return true;
+}
+
+bool Scene::AppendLastSubtree(SceneObject* at) {
+    for (SceneObject* o = at;;) {
+        Transform* parent = o->GetTransform()->Parent();
+        const auto& siblings = parent ? parent->_children : _roots;
+        if (siblings.empty() || siblings.back().get() != o) return false;
+        if (!parent) break;
+        o = parent->GetGameObject();
+    }
+    bool listed = false;
+    VisitActiveUnder(at, [&](Component* c) { listed = listed || c->_activeListStamp == _activeListStamp; });
+    if (listed) return false;
+    ActiveLists& lists = MutableActiveList();
+    VisitActiveUnder(at, [&](Component* c) {
+        c->_activeListStamp = _activeListStamp;
+        c->_activeListIndex = _nextListIndex++;
+        lists.all.push_back(c);
+        if (c->_frameHooks & kHookFixedUpdate) lists.fixedUpdate.push_back(c);
+        if (c->_frameHooks & kHookUpdate) lists.update.push_back(c);
+        if (c->_frameHooks & kHookLateUpdate) lists.lateUpdate.push_back(c);
+    });
+    return true;
+}
+
+void Scene::ActivityChanged(SceneObject* at, const std::vector<Ref<SceneObject>>& changed) {
+    // Pooled effects and screens are switched on and off many times a second. The active list
+    // stays a superset of the active components in hierarchy order as long as every component
+    // coming back was in it when it was built (its build stamp), so only a component that was
+    // not there then makes the list be rebuilt; the passes skip what is inactive (PassDue).
+    bool unlisted = false;
+    for (const Ref<SceneObject>& ref : changed) {
+        SceneObject* o = ref.Get();
+        if (!o) continue;
+        if (_inPass && o->_activityChangedAt <= _passStart) o->_activeAtPassStart = !o->_activeInHierarchy;
+        o->_activityChangedAt = ++_activityChanges;
+        if (o->_activeInHierarchy)
+            for (auto& c : o->_components)
+                if (c->IsAlive() && c->_activeListStamp != _activeListStamp) unlisted = true;
+    }
+    // A subtree that comes in last (a pooled effect spawned as the last root) is appended.
+    const bool keep = _activeList && (!unlisted || AppendLastSubtree(at));
+    if (keep) MarkChangeKeepingList(at);
+    else MarkHierarchyChanged(at);
+}
+
 SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, bool worldPositionStays) {
     MarkHierarchyChanged();
     SceneObject* raw = tree.get();
@@ -83,8 +172,9 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, 
     return raw;
 }
 
-std::unique_ptr<SceneObject> Scene::DetachFromParent(SceneObject* obj) {
-    MarkHierarchyChanged(obj);
+std::unique_ptr<SceneObject> Scene::DetachFromParent(SceneObject* obj, bool mark) {
+    if (mark) MarkHierarchyChanged(obj);
+    else MarkChangeKeepingList(obj);
     auto& list = obj->GetTransform()->Parent() ? obj->GetTransform()->Parent()->_children : _roots;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == obj) {
@@ -201,6 +291,7 @@ std::shared_ptr<const Scene::ActiveLists> Scene::ActiveList() {
             if (c->_frameHooks & kHookUpdate) lists->update.emplace_back(c);
             if (c->_frameHooks & kHookLateUpdate) lists->lateUpdate.emplace_back(c);
         });
+        _nextListIndex = index;
         _activeListSizes = {lists->all.size(), lists->fixedUpdate.size(), lists->update.size(), lists->lateUpdate.size()};
         _activeList = std::move(lists);
     }
@@ -270,8 +361,9 @@ void Scene::RunStarts() {
     if (!_startsPending) return;
     _startsPending = false;
     auto lists = ActiveList();
+    const PassScope pass(*this);
     for (Component* c : lists->all) {
-        if (c->_started || !HookDue(c)) continue;
+        if (c->_started || !PassDue(c, _passStart)) continue;
         c->_started = true;
         SafeCall(c, "Start", [c] { c->Start(); });
     }
@@ -279,8 +371,9 @@ void Scene::RunStarts() {
 
 void Scene::RunHook(std::vector<Component*> ActiveLists::*list, void (Component::*hook)(), const char* name) {
     auto lists = ActiveList();
+    const PassScope pass(*this);
     for (Component* c : (*lists).*list) {
-        if (!c->_started || !HookDue(c)) continue;
+        if (!c->_started || !PassDue(c, _passStart)) continue;
         SafeCall(c, name, [c, hook] { (c->*hook)(); });
     }
 }

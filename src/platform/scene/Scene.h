@@ -93,7 +93,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         static constexpr char key = 0;
         TypeRegistry& reg = RegistryFor(&key, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
-        const std::vector<Component*>& members = reg.Members(ActiveListStamp());
+        const uint64_t built = ActiveListStamp();
+        const std::vector<Component*>& members = reg.Members(built, _hierarchyStamp);
         std::vector<T*> out;
         out.reserve(members.size());
         for (Component* c : members) out.push_back(static_cast<T*>(c));
@@ -101,7 +102,7 @@ public:
     }
     // Changes whenever the hierarchy, an active flag or a component set changed since the last
     // call; lets callers keep what they derived from the scene until then.
-    uint64_t HierarchyStamp() { return ActiveListStamp(); }
+    uint64_t HierarchyStamp() const { return _hierarchyStamp; }
     // Every live component of every object in the scene that is active in the hierarchy.
     void ForEachActiveComponent(const std::function<void(Component*)>& fn) const;
 
@@ -140,10 +141,14 @@ public:
     void MarkHierarchyChanged() {
         _activeList.reset();
         _startsPending = true;
+        ++_hierarchyStamp;
     }
     // The same for a change made at `at` (see SceneObject::SubtreeChangedSince), which also stamps
     // `at` and its ancestors.
     void MarkHierarchyChanged(SceneObject* at);
+    // A change at `at` that the cached active list was patched for: stamped as any change, but the
+    // list is kept.
+    void MarkChangeKeepingList(SceneObject* at);
     // Counts the changes marked at an object; stamps objects' subtrees (SubtreeChangedSince).
     uint64_t HierarchyChanges() const { return _hierarchyChanges; }
 
@@ -194,6 +199,17 @@ private:
         std::vector<Component*> all;
         std::vector<Component*> fixedUpdate, update, lateUpdate;
     };
+    // Marks a hook pass from its start to its end (passes never nest).
+    struct PassScope {
+        explicit PassScope(Scene& s) : scene(s) {
+            scene._passStart = scene._activityChanges;
+            scene._inPass = true;
+        }
+        ~PassScope() { scene._inPass = false; }
+        PassScope(const PassScope&) = delete;
+        PassScope& operator=(const PassScope&) = delete;
+        Scene& scene;
+    };
     void RunStarts();
     void RunHook(std::vector<Component*> ActiveLists::*list, void (Component::*hook)(), const char* name);
     void CollectActive(std::vector<Ref<Component>>& out) const;
@@ -205,6 +221,16 @@ private:
         std::vector<const SceneObject*> stack;  // its own: fn may start another visit
         stack.reserve(64);
         for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) stack.push_back(it->get());
+        VisitActiveFrom(stack, fn);
+    }
+    // The same for the subtree at `at` (which must be active in the hierarchy to be visited).
+    template <class F>
+    void VisitActiveUnder(const SceneObject* at, F&& fn) const {
+        std::vector<const SceneObject*> stack{at};
+        VisitActiveFrom(stack, fn);
+    }
+    template <class F>
+    static void VisitActiveFrom(std::vector<const SceneObject*>& stack, F&& fn) {
         while (!stack.empty()) {
             const SceneObject* o = stack.back();
             stack.pop_back();
@@ -219,6 +245,26 @@ private:
     static bool HookDue(const Component* c) {
         return c->_enabled && !c->_invalidated && c->_owner && c->_owner->ActiveInHierarchy();
     }
+    // Whether a pass that began at `passStart` (an ActivityChanges() count) calls `c` now: due, and
+    // its object was active when the pass began. The active list may hold components of objects
+    // deactivated since it was built (see ActivityChanged), which a pass must skip even when a hook
+    // of the same pass activates them again, as a list built when the pass began would not hold them.
+    static bool PassDue(const Component* c, uint64_t passStart) {
+        return HookDue(c) && (c->_owner->_activityChangedAt <= passStart || c->_owner->_activeAtPassStart);
+    }
+    // An activity change of the objects in `changed` (each already holding its new state), made at
+    // `at`: the active list is kept when it holds every component of the objects that became active.
+    void ActivityChanged(SceneObject* at, const std::vector<Ref<SceneObject>>& changed);
+    // Before `obj` moves under `parent` (null: to the end of the roots): whether the active list
+    // stays valid through the move, patched by this call. It does when the subtree goes under an
+    // inactive parent (its components leave the list) or when none of its components is in the
+    // list (what becomes active is then appended by ActivityChanged, if the subtree lands last).
+    bool KeepListThroughMove(SceneObject* obj, Transform* parent);
+    // Appends the active components of the subtree at `at`, none of which may be in the list, when
+    // that subtree is the last of the hierarchy order. False when it is not (nothing changed).
+    bool AppendLastSubtree(SceneObject* at);
+    // The list to patch, copied first when a pass still iterates it.
+    ActiveLists& MutableActiveList();
     // Build number of the current active list (built now if the hierarchy changed).
     uint64_t ActiveListStamp();
     TypeRegistry& RegistryFor(const void* key, TypeRegistry::Matcher matches);
@@ -229,7 +275,8 @@ private:
     void StopRoutinesUnder(SceneObject* obj, const std::vector<const Component*>& owners);
     void DestroyTree(std::unique_ptr<SceneObject> obj);
     void MarkDestroyed(SceneObject* obj);
-    std::unique_ptr<SceneObject> DetachFromParent(SceneObject* obj);
+    // Takes `obj` out of its parent's children (or the roots); `mark` marks the hierarchy changed.
+    std::unique_ptr<SceneObject> DetachFromParent(SceneObject* obj, bool mark = true);
 
     GameClock _clock;
     std::unique_ptr<PhysicsWorld> _physics;
@@ -241,9 +288,16 @@ private:
     std::vector<RoutineEntry> _routines;
     std::vector<InvokeEntry> _invokes;
     uint64_t _nextRoutineId = 1;
-    std::shared_ptr<const ActiveLists> _activeList;
+    std::shared_ptr<ActiveLists> _activeList;
+    uint32_t _nextListIndex = 0;  // the list index the next appended component takes
     std::array<size_t, 4> _activeListSizes{};  // of the last lists built, to reserve
     uint64_t _activeListStamp = 0;
+    // Moves with every change of the hierarchy, an active flag or a component set (HierarchyStamp).
+    uint64_t _hierarchyStamp = 1;
+    // Counts objects' activity changes; a pass remembers the count it began at (PassDue).
+    uint64_t _activityChanges = 0;
+    uint64_t _passStart = 0;
+    bool _inPass = false;
     // Some component may be due its Start: set by every change that can make an unstarted
     // component active and enabled (hierarchy, enable), cleared when a start pass begins.
     bool _startsPending = true;

@@ -57,7 +57,7 @@ void SceneObject::RefreshActive(bool parentActive) {
     // an Awake or OnEnable sees its whole hierarchy already active, as it will be.
     std::vector<Ref<SceneObject>> changed;
     CollectActiveChanges(parentActive, changed);
-    if (!changed.empty()) _scene->MarkHierarchyChanged(this);
+    if (!changed.empty()) _scene->ActivityChanged(this, changed);
     // Registries first, so that hooks looking components up see the whole newly active subtree.
     if (_scene->HasRegistries())
         for (auto& ref : changed)

@@ -123,6 +123,10 @@ private:
     // subtree) and the last change made at it or anywhere below it.
     uint64_t _changedAt = 0;
     uint64_t _changedBelowAt = 0;
+    // The scene's activity change count at this object's last activity change, and whether it was
+    // active when the running hook pass began (kept at its first change during that pass).
+    uint64_t _activityChangedAt = 0;
+    bool _activeAtPassStart = false;
     // Recomputes active-in-hierarchy for this subtree and runs the hooks that the change implies.
     void RefreshActive(bool parentActive);
     void CollectActiveChanges(bool parentActive, std::vector<Ref<SceneObject>>& changed);

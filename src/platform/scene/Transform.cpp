@@ -50,7 +50,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion wr = Rotation();
     Vector3 ws = LossyScale();
     Scene* scene = _owner->GetScene();
-    std::unique_ptr<SceneObject> self = scene->DetachFromParent(_owner);
+    // A pooled effect moving between its parked place and the table keeps the active list.
+    const bool keepList = scene->KeepListThroughMove(_owner, parent);
+    std::unique_ptr<SceneObject> self = scene->DetachFromParent(_owner, !keepList);
     if (!self) return;  // not in the scene (detached tree roots are adopted, not parented)
     _parent = parent;
     if (parent)
@@ -65,7 +67,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
     Changed();
-    scene->MarkHierarchyChanged(_owner);  // at its new place
+    if (keepList) scene->MarkChangeKeepingList(_owner);  // at its new place
+    else scene->MarkHierarchyChanged(_owner);
     _owner->RefreshActive(parent ? parent->_owner->ActiveInHierarchy() : true);
     for (auto& c : _owner->Components()) c->OnTransformTeleported();
 }

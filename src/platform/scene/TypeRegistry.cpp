@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace engine {
 
@@ -18,18 +19,18 @@ void TypeRegistry::Offer(Component* c, bool matches) {
     _viewStamp = 0;
 }
 
-const std::vector<Component*>& TypeRegistry::Members(uint64_t stamp) {
-    if (stamp == _viewStamp) return _view;
+const std::vector<Component*>& TypeRegistry::Members(uint64_t built, uint64_t hierarchy) {
+    if (hierarchy == _viewStamp) return _view;
     _view.clear();
     std::erase_if(_members, [&](const Ref<Component>& r) {
         Component* c = r.Get();
         if (!c) return true;  // destroyed
-        if (c->_activeListStamp == stamp) _view.push_back(c);
+        if (c->_activeListStamp == built && c->GetGameObject()->ActiveInHierarchy()) _view.push_back(c);
         return false;
     });
     std::sort(_view.begin(), _view.end(),
               [](const Component* a, const Component* b) { return a->_activeListIndex < b->_activeListIndex; });
-    _viewStamp = stamp;
+    _viewStamp = hierarchy;
     return _view;
 }
 

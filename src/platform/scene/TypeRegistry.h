@@ -31,9 +31,10 @@ public:
     // Adds `c` if it is not a member yet and `matches` (what Matches(c) says), or remembers the
     // miss, so that objects activated again and again (pooled effects) are not looked at again.
     void Offer(Component* c, bool matches);
-    // The members in the active list built under `stamp` (its build number), in its order. The
-    // result is cached until the scene builds a new list.
-    const std::vector<Component*>& Members(uint64_t stamp);
+    // The members in the active list built under `built` (its build number) whose objects are
+    // active in the hierarchy, in the list's order. The result is cached while `hierarchy` (the
+    // scene's HierarchyStamp) stays the same.
+    const std::vector<Component*>& Members(uint64_t built, uint64_t hierarchy);
 
 private:
     const void* _key;

@@ -37,6 +37,12 @@ UISystem::UISystem(Scene& scene) : _scene(scene) {}
 UISystem::~UISystem() = default;
 
 std::vector<Canvas*> UISystem::Canvases() const {
+    std::vector<Canvas*> roots;
+    CollectCanvases(roots);
+    return roots;
+}
+
+void UISystem::CollectCanvases(std::vector<Canvas*>& roots) const {
     // Which canvases are roots changes only with the hierarchy; enabled flags and orders are read
     // each time.
     const uint64_t stamp = _scene.HierarchyStamp();
@@ -49,12 +55,17 @@ std::vector<Canvas*> UISystem::Canvases() const {
         }
         _rootCanvasesStamp = stamp;
     }
-    std::vector<Canvas*> roots;
+    roots.clear();
     for (Canvas* c : _rootCanvases)
         if (c->Enabled()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
-    return roots;
+    // Stable by sorting order (hierarchy order among equals). A handful of canvases: an insertion
+    // sort, which needs no temporary buffer as std::stable_sort does.
+    for (size_t i = 1; i < roots.size(); ++i) {
+        Canvas* c = roots[i];
+        size_t j = i;
+        for (; j > 0 && roots[j - 1]->SortingOrder() > c->SortingOrder(); --j) roots[j] = roots[j - 1];
+        roots[j] = c;
+    }
 }
 
 void UISystem::Layout(float w, float h) {
@@ -63,13 +74,16 @@ void UISystem::Layout(float w, float h) {
     // canvas is laid out again, and every canvas when the set of drawn canvases changed. Otherwise
     // each canvas redoes only what changed under it. Changes elsewhere (the 3D world's objects
     // coming and going) leave the UI alone.
-    std::vector<Canvas*> canvases = Canvases();
+    // Into a kept buffer: laying out allocates nothing on a frame where nothing changed.
+    std::vector<Canvas*> canvases = std::move(_canvasScratch);
+    CollectCanvases(canvases);
     const bool all = canvases != _laidOutCanvases;
     for (Canvas* c : canvases) {
         if (all || c->GetGameObject()->SubtreeChangedSince(_layoutChanges)) c->Layout(w, h);
         else c->Refresh(w, h);
     }
     _layoutChanges = _scene.HierarchyChanges();
+    _canvasScratch = std::move(_laidOutCanvases);
     _laidOutCanvases = std::move(canvases);
 }
 

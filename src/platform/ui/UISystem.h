@@ -92,6 +92,8 @@ public:
 
     // Active root canvases in draw order.
     std::vector<Canvas*> Canvases() const;
+    // The same into `out` (cleared first).
+    void CollectCanvases(std::vector<Canvas*>& out) const;
     Vector2 ScreenSize() const { return _screenSize; }
 
     // For graphics while drawing: a texture by resource name (a missing one is reported once,
@@ -146,6 +148,7 @@ private:
     // The hierarchy and the root canvases of the last Layout (the pointers are only compared).
     uint64_t _layoutChanges = 0;  // the scene's hierarchy change count at the last layout
     std::vector<Canvas*> _laidOutCanvases;
+    std::vector<Canvas*> _canvasScratch;  // the buffer Layout collects into
 };
 
 }  // namespace engine::ui

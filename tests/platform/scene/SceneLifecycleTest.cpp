@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -244,4 +245,74 @@ TEST_F(SceneTest, EveryOverriddenFrameHookIsCalledWhateverTheWayTheTypeGotIt) {
     Frame();
     EXPECT_EQ(trace, (std::vector<std::string>{"f.FixedUpdate", "m.FixedUpdate", "u.Update", "m.Update",
                                                "p.LateUpdate", "f.LateUpdate", "m.LateUpdate"}));
+}
+
+namespace {
+// Runs one scripted change per frame from its Update, as game code moving pooled effects does.
+struct Scripted : Tracer {
+    Scripted() : Tracer("a") {}
+    std::vector<std::function<void()>> perFrame;
+    size_t frame = 0;
+    void Update() override {
+        Tracer::Update();
+        if (frame < perFrame.size() && perFrame[frame]) perFrame[frame]();
+        ++frame;
+    }
+};
+}  // namespace
+
+// Objects switched on and off, parked under an inactive parent and brought back as the last root
+// while a pass runs: a pass calls exactly what was active when it began, in hierarchy order, and
+// an object switched on during a pass first runs in the next one.
+TEST_F(SceneTest, UpdatePassesFollowPooledObjectsInHierarchyOrder) {
+    auto* pool = scene.CreateObject("Pool");
+    pool->SetActive(false);
+    auto* a = scene.CreateObject("A");
+    auto* script = a->AddComponent<Scripted>();
+    auto* b = scene.CreateObject("B");
+    Add(b, "b");
+    auto* e1 = scene.CreateObject("E1", pool->GetTransform());
+    Add(e1, "e1");
+    auto* e2 = scene.CreateObject("E2", pool->GetTransform());
+    Add(e2, "e2");
+    auto spawn = [&](SceneObject* o) { o->GetTransform()->SetParent(nullptr); };
+    auto park = [&](SceneObject* o) { o->GetTransform()->SetParent(pool->GetTransform()); };
+    Frame();  // starts
+    script->frame = 0;
+    script->perFrame = {
+        [&] { spawn(e1); },
+        [&] {
+            park(e1);
+            spawn(e1);
+        },
+        [&] {
+            b->SetActive(false);
+            b->SetActive(true);
+            spawn(e2);
+        },
+        [&] { b->SetActive(false); },
+        [&] {
+            b->SetActive(true);
+            park(e1);
+        },
+        [&] { spawn(e1); },
+        {},
+    };
+    const std::vector<std::string> expected = {
+        "a b",        // e1 came during the pass
+        "a b e1",     // parked and back again: it was active when the pass began
+        "a b e1",     // b off and on again before its turn
+        "a e1 e2",    // b off
+        "a e2",       // b on during the pass; e1 parked before its turn
+        "a b e2",     // e1 spawned during the pass, as the last root
+        "a b e2 e1",
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        trace.clear();
+        Frame();
+        std::string updates;
+        for (const std::string& t : trace)
+            if (t.ends_with(".Update")) updates += (updates.empty() ? "" : " ") + t.substr(0, t.size() - 7);
+        EXPECT_EQ(updates, expected[i]) << "frame " << i;
+    }
 }

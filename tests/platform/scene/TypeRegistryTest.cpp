@@ -67,6 +67,19 @@ TEST(TypeRegistryTest, YieldsWhatTheSceneScanYieldsInTheSameOrderAfterEveryLifec
         {"parent reactivated", [&] { a->SetActive(true); }},
         {"reparented to the end", [&] { a1->GetTransform()->SetParent(b->GetTransform()); }},
         {"moved to the roots", [&] { a1->GetTransform()->SetParent(nullptr); }},
+        {"parked under an inactive parent", [&] {
+             hidden->SetActive(false);
+             a1->GetTransform()->SetParent(hidden->GetTransform());
+         }},
+        {"parked subtree's parent activated", [&] { hidden->SetActive(true); }},
+        {"parked again, then switched off and on", [&] {
+             hidden->SetActive(false);
+             a1->GetTransform()->SetParent(hidden->GetTransform());
+             b->SetActive(false);
+             b->SetActive(true);
+         }},
+        {"back as the last root", [&] { a1->GetTransform()->SetParent(nullptr); }},
+        {"moved from the last root to an earlier place", [&] { a1->GetTransform()->SetParent(a->GetTransform()); }},
         {"component destroyed", [&] { scene.Destroy(disabled); }},
         {"object destroyed", [&] { scene.Destroy(hidden); }},
         {"end of frame", [&] { scene.EndFrame(); }},
