@@ -328,7 +328,13 @@ void WindowedRunner::AfterPicture() {
 }
 
 bool WindowedRunner::Present() {
-    SDL_GL_SwapWindow(_window);
+    const bool hold = _holdPicture && !_heldLast;
+    _holdPicture = false;
+    _heldLast = hold;
+    if (!hold) {
+        SDL_GL_SwapWindow(_window);
+        ++_picturesShown;
+    }
 #if defined(__GLIBC__)
     // Start-up (documents parsed, images decoded, fonts rasterised, the driver's shaders compiled
     // for the first pictures) frees much of what it allocated, but glibc keeps freed pages of the
