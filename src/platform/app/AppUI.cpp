@@ -33,6 +33,7 @@ void AppUI::Attach(Runner& runner, std::unique_ptr<ui::UITextureProvider> textur
     _textures = std::move(textures);
     _system.SetTextureProvider(_textures.get());
     _gui = &runner.Gui();
+    _runner = &runner;
     _renderer = &runner.GetRenderer();
     _size = {static_cast<float>(runner.Options().width), static_cast<float>(runner.Options().height)};
     _renderer->AddOverlay(Delegate<void()>(this, &AppUI::DrawOverlay));
@@ -64,6 +65,10 @@ void AppUI::PreStep() {
 
 void AppUI::DrawOverlay() {
     _system.Draw(ImGui::GetForegroundDrawList());
+    // Text asked for sizes the atlas does not have yet and was drawn with stand-ins (the first
+    // frame draws every screen's text so; a screen with new sizes does too): this picture is not
+    // shown, the next one, with the sizes built, is.
+    if (_fonts.HasPending() && _runner) _runner->HoldPicture();
 }
 
 }  // namespace engine

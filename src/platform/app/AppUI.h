@@ -54,6 +54,7 @@ private:
     std::unique_ptr<ui::UITextureProvider> _textures;
     ImGuiLayer* _gui = nullptr;
     Renderer* _renderer = nullptr;
+    Runner* _runner = nullptr;
     Vector2 _size;
     // Cleared by the destructor: the runner's hooks cannot be removed and may outlive this object.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -49,6 +49,11 @@ public:
     void AddFrameStartHook(FrameHook h) { _startHooks.push_back(std::move(h)); }
     void AddPreStepHook(FrameHook h) { _preStepHooks.push_back(std::move(h)); }
 
+    // The frame's picture is not fit to be shown (the UI drew with stand-in fonts while the sizes
+    // it asked for are built for the next frame): a window keeps showing the previous picture, at
+    // most one frame in a row. Only for the current frame; headless runs show nothing anyway.
+    void HoldPicture() { _holdPicture = true; }
+
     Renderer& GetRenderer() { return *_renderer; }
     ImGuiLayer& Gui() { return *_gui; }
     const AppOptions& Options() const { return _options; }
@@ -76,6 +81,7 @@ protected:
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<ImGuiLayer> _gui;
     uint64_t _frames = 0;
+    bool _holdPicture = false;  // this frame's; Present reads and clears it
 
 private:
     std::vector<FrameHook> _startHooks;

@@ -106,6 +106,11 @@ bool WindowedRunner::Open(std::string* error) {
     if (major * 10 + minor < 33)
         return fail("OpenGL 3.3 is required, the driver offers " + std::to_string(major) + "." + std::to_string(minor));
     if (SDL_GL_SetSwapInterval(1) != 0) Log::Info("vsync not available; frames are capped by sleeping");
+    // The renderer, the scene and the first picture come after the window is mapped: until then
+    // it shows a defined black, not whatever its pixels held.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(_window);
 
     std::string backendError;
     auto backend = GLRenderBackend::Create(&backendError);
@@ -328,7 +333,13 @@ void WindowedRunner::AfterPicture() {
 }
 
 bool WindowedRunner::Present() {
-    SDL_GL_SwapWindow(_window);
+    const bool hold = _holdPicture && !_heldLast;
+    _holdPicture = false;
+    _heldLast = hold;
+    if (!hold) {
+        SDL_GL_SwapWindow(_window);
+        ++_picturesShown;
+    }
 #if defined(__GLIBC__)
     // Start-up (documents parsed, images decoded, fonts rasterised, the driver's shaders compiled
     // for the first pictures) frees much of what it allocated, but glibc keeps freed pages of the

@@ -77,6 +77,8 @@ public:
     SDL_Window* Window() const { return _window; }
     // Screenshots that failed to write.
     int ScreenshotFailures() const { return _shotFailures; }
+    // Frames whose picture reached the window (buffer swaps); a held picture (HoldPicture) did not.
+    uint64_t PicturesShown() const { return _picturesShown; }
 
 protected:
     bool CanRunFrame() const override { return _window && _renderer; }
@@ -123,6 +125,8 @@ private:
     std::chrono::steady_clock::time_point _deadline;
     std::chrono::steady_clock::duration _frameLength{};
     bool _firstFrame = true;
+    bool _heldLast = false;  // the last frame's picture was held
+    uint64_t _picturesShown = 0;
 };
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #include "detail/audio/SdlMixerBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 
+#include "detail/audio/SdlMixerLibrary.h"
 #include "platform/audio/AudioClip.h"
 
 namespace engine {
@@ -17,6 +17,8 @@ SdlMixerBackend::~SdlMixerBackend() { Close(); }
 
 bool SdlMixerBackend::Open(const AudioSettings& settings, std::string* error) {
     if (_open) return true;
+    _mix = SdlMixerLibrary::Get(error);
+    if (!_mix) return false;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             if (error) *error = std::string("SDL audio could not start: ") + SDL_GetError();
@@ -24,25 +26,25 @@ bool SdlMixerBackend::Open(const AudioSettings& settings, std::string* error) {
         }
         _initedAudio = true;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, settings.outputChannels, settings.chunkSize) != 0) {
-        if (error) *error = std::string("SDL_mixer could not open the audio device: ") + Mix_GetError();
-        Mix_Quit();
+    _mix->Init(MIX_INIT_OGG);
+    if (_mix->OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, settings.outputChannels, settings.chunkSize) != 0) {
+        if (error) *error = std::string("SDL_mixer could not open the audio device: ") + SDL_GetError();
+        _mix->Quit();
         if (_initedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         _initedAudio = false;
         return false;
     }
-    _channels = Mix_AllocateChannels(settings.effectChannels);
+    _channels = _mix->AllocateChannels(settings.effectChannels);
     _open = true;
     return true;
 }
 
 void SdlMixerBackend::Close() {
     if (!_open) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_CloseAudio();
-    Mix_Quit();
+    _mix->HaltChannel(-1);
+    _mix->HaltMusic();
+    _mix->CloseAudio();
+    _mix->Quit();
     if (_initedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _initedAudio = false;
     _open = false;
@@ -51,18 +53,22 @@ void SdlMixerBackend::Close() {
 
 bool SdlMixerBackend::Decode(const AudioClip& clip, std::shared_ptr<void>& native, std::string* error) {
     const std::string path = clip.Path().string();
+    if (!_mix) {
+        if (error) *error = path + ": the audio device is not open";
+        return false;
+    }
     if (clip.Kind() == EAudioClipKind::Music) {
-        Mix_Music* m = Mix_LoadMUS(path.c_str());
+        Mix_Music* m = _mix->LoadMUS(path.c_str());
         if (!m) {
-            if (error) *error = path + ": cannot load music: " + Mix_GetError();
+            if (error) *error = path + ": cannot load music: " + SDL_GetError();
             return false;
         }
-        native = std::shared_ptr<void>(m, [](void* p) { Mix_FreeMusic(static_cast<Mix_Music*>(p)); });
+        native = std::shared_ptr<void>(m, [mix = _mix](void* p) { mix->FreeMusic(static_cast<Mix_Music*>(p)); });
         return true;
     }
-    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    Mix_Chunk* c = _mix->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!c) {
-        if (error) *error = path + ": cannot load sound: " + Mix_GetError();
+        if (error) *error = path + ": cannot load sound: " + SDL_GetError();
         return false;
     }
     // SDL_mixer converts into a buffer sized for its intermediate formats (several times the
@@ -74,69 +80,69 @@ bool SdlMixerBackend::Decode(const AudioClip& clip, std::shared_ptr<void>& nativ
             c->abuf = exact;
         }
     }
-    native = std::shared_ptr<void>(c, [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); });
+    native = std::shared_ptr<void>(c, [mix = _mix](void* p) { mix->FreeChunk(static_cast<Mix_Chunk*>(p)); });
     return true;
 }
 
 bool SdlMixerBackend::Play(int channel, const AudioClip& /*clip*/, void* native, float volume, bool loop) {
     if (!_open || !native) return false;
     if (channel == MusicChannel) {
-        Mix_VolumeMusic(MixVolume(volume));
-        if (Mix_PlayMusic(static_cast<Mix_Music*>(native), loop ? -1 : 1) != 0) return false;
+        _mix->VolumeMusic(MixVolume(volume));
+        if (_mix->PlayMusic(static_cast<Mix_Music*>(native), loop ? -1 : 1) != 0) return false;
         _musicLoaded = true;
         _musicPaused = false;
         return true;
     }
     if (channel < 0 || channel >= _channels) return false;
-    Mix_Volume(channel, MixVolume(volume));
-    return Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(native), loop ? -1 : 0) == channel;
+    _mix->Volume(channel, MixVolume(volume));
+    return _mix->PlayChannelTimed(channel, static_cast<Mix_Chunk*>(native), loop ? -1 : 0, -1) == channel;
 }
 
 void SdlMixerBackend::Stop(int channel) {
     if (!_open) return;
     if (channel == MusicChannel) {
-        Mix_HaltMusic();
+        _mix->HaltMusic();
         _musicLoaded = _musicPaused = false;
     } else if (channel >= 0 && channel < _channels) {
-        Mix_HaltChannel(channel);
+        _mix->HaltChannel(channel);
     }
 }
 
 void SdlMixerBackend::Pause(int channel) {
     if (!_open) return;
     if (channel == MusicChannel) {
-        if (_musicLoaded && Mix_PlayingMusic()) {
-            Mix_PauseMusic();
+        if (_musicLoaded && _mix->PlayingMusic()) {
+            _mix->PauseMusic();
             _musicPaused = true;
         }
     } else if (channel >= 0 && channel < _channels) {
-        Mix_Pause(channel);
+        _mix->Pause(channel);
     }
 }
 
 void SdlMixerBackend::Resume(int channel) {
     if (!_open) return;
     if (channel == MusicChannel) {
-        if (_musicPaused) Mix_ResumeMusic();
+        if (_musicPaused) _mix->ResumeMusic();
         _musicPaused = false;
     } else if (channel >= 0 && channel < _channels) {
-        Mix_Resume(channel);
+        _mix->Resume(channel);
     }
 }
 
 void SdlMixerBackend::SetVolume(int channel, float volume) {
     if (!_open) return;
     if (channel == MusicChannel)
-        Mix_VolumeMusic(MixVolume(volume));
+        _mix->VolumeMusic(MixVolume(volume));
     else if (channel >= 0 && channel < _channels)
-        Mix_Volume(channel, MixVolume(volume));
+        _mix->Volume(channel, MixVolume(volume));
 }
 
 bool SdlMixerBackend::IsActive(int channel) const {
     if (!_open) return false;
     // Paused music counts as active; the mixer's own query says no while paused.
-    if (channel == MusicChannel) return _musicLoaded && (_musicPaused || Mix_PlayingMusic());
-    return channel >= 0 && channel < _channels && Mix_Playing(channel) != 0;
+    if (channel == MusicChannel) return _musicLoaded && (_musicPaused || _mix->PlayingMusic());
+    return channel >= 0 && channel < _channels && _mix->Playing(channel) != 0;
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 
 namespace engine {
 
-// Output through SDL2_mixer: 44.1 kHz stereo, effects as decoded chunks on mixing channels, music
+struct SdlMixerLibrary;
+
+// Output through SDL2_mixer (opened at run time, SdlMixerLibrary): 44.1 kHz stereo, effects as decoded chunks on mixing channels, music
 // streamed with Mix_LoadMUS on the mixer's music channel.
 class SdlMixerBackend : public AudioBackend {
 public:
@@ -20,6 +22,7 @@ public:
     bool IsActive(int channel) const override;
 
 private:
+    const SdlMixerLibrary* _mix = nullptr;  // set by Open
     bool _open = false;
     bool _initedAudio = false;  // we initialised SDL's audio subsystem and quit it on Close
     bool _musicLoaded = false;  // music was started and not stopped
