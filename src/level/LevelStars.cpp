@@ -1,8 +1,5 @@
 #include "level/LevelStars.h"
 
-#include <map>
-#include <memory>
-
 #include <fmt/format.h>
 
 #include "ball/ControlPlayer.h"
@@ -10,7 +7,6 @@
 #include "level/LevelManager.h"
 #include "platform/core/ParseNumber.h"
 #include "platform/log/Log.h"
-#include "platform/resources/FileStamp.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/store/KeyValueStore.h"
@@ -33,16 +29,6 @@ int LevelStars::DiamondStars(int collected, int laidOut) {
     return collected * 2 >= laidOut ? 2 : 1;
 }
 
-namespace {
-// While assets are kept (the tools' sessions one after another), the par read per solution file
-// with the stamp of the file it came from: a solution the tools rewrite is read anew.
-struct KeptPar {
-    engine::FileStamp stamp;
-    int par = 0;
-};
-std::weak_ptr<std::map<std::string, KeptPar, std::less<>>> keptPars;
-}  // namespace
-
 int LevelStars::LoadPar(LevelID source) {
     std::string name = fmt::format("Solutions/Level_{}_{}", source.FirID, source.SecID);
     auto file = engine::Resources::Resolve(name, {".json"});
@@ -50,19 +36,13 @@ int LevelStars::LoadPar(LevelID source) {
         engine::Log::Warningf("{}.json: no stored solution; level {} has no par and earns no stars", name, source.ToString());
         return 0;
     }
-    auto pars = engine::Resources::KeptTable(keptPars);
-    const engine::FileStamp stamp = pars ? engine::FileStamp::Of(*file) : engine::FileStamp{};
-    if (stamp)
-        if (auto it = pars->find(file->native()); it != pars->end() && it->second.stamp == stamp) return it->second.par;
     std::string error;
     auto solution = carom::Solution::Load(*file, &error);
     if (!solution) {
         engine::Log::Warningf("{}; level {} has no par and earns no stars", error, source.ToString());
         return 0;
     }
-    const int par = static_cast<int>(solution->shots.size());
-    if (stamp) pars->insert_or_assign(file->native(), KeptPar{stamp, par});
-    return par;
+    return static_cast<int>(solution->shots.size());
 }
 
 void LevelStars::Init() { Subscribe(); }

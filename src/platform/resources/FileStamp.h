@@ -9,6 +9,8 @@ namespace engine {
 // a tool that rewrites the file between two reads changes at least the write time.
 struct FileStamp {
     bool exists = false;  // false: no regular file was there (and the other fields are 0)
+    // The file itself, whatever path named it ("data/x.json" and "/abs/data/x.json" alike).
+    std::uint64_t device = 0, inode = 0;
     std::uintmax_t size = 0;
     std::int64_t writeTimeNs = 0;
 
