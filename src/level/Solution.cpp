@@ -1,21 +1,49 @@
 #include "level/Solution.h"
 
 #include <fstream>
+#include <map>
+#include <memory>
 #include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/resources/FileStamp.h"
+#include "platform/resources/Resources.h"
+
 namespace carom {
 
 namespace fs = std::filesystem;
+
+namespace {
+// While assets are kept (the tools' sessions one after another), the solutions read, by file
+// (device and inode, so that the tool's path and the data root's path of one file meet), with
+// the stamp they were read at: `level replay` reads a solution and the level's par reads it
+// again; a file rewritten meanwhile (`level solve`) is read anew.
+struct KeptSolution {
+    engine::FileStamp stamp;
+    Solution solution;
+};
+std::weak_ptr<std::map<std::pair<std::uint64_t, std::uint64_t>, KeptSolution>> keptSolutions;
+}  // namespace
 
 fs::path Solution::PathFor(const fs::path& dataRoot, GameLogic::LevelID level) {
     return dataRoot / "Solutions" / fmt::format("Level_{}_{}.json", level.FirID, level.SecID);
 }
 
 std::optional<Solution> Solution::Load(const fs::path& file, std::string* error) {
+    auto kept = engine::Resources::KeptTable(keptSolutions);
+    const engine::FileStamp stamp = kept ? engine::FileStamp::Of(file) : engine::FileStamp{};
+    const std::pair<std::uint64_t, std::uint64_t> id{stamp.device, stamp.inode};
+    if (stamp)
+        if (auto it = kept->find(id); it != kept->end() && it->second.stamp == stamp) return it->second.solution;
+    std::optional<Solution> s = Read(file, error);
+    if (s && stamp) kept->insert_or_assign(id, KeptSolution{stamp, *s});
+    return s;
+}
+
+std::optional<Solution> Solution::Read(const fs::path& file, std::string* error) {
     const std::string f = file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in) {

@@ -24,8 +24,14 @@ struct Solution {
     std::vector<engine::ScriptedInput> shots;
 
     static std::filesystem::path PathFor(const std::filesystem::path& dataRoot, GameLogic::LevelID level);
+    // The solution in `file`, or nullopt with a one-line error naming the file and the field.
+    // While engine::Resources::KeepLoaded, a file read before and unchanged since (same
+    // engine::FileStamp) is not read again.
     static std::optional<Solution> Load(const std::filesystem::path& file, std::string* error);
     bool Save(const std::filesystem::path& file, std::string* error) const;
+
+private:
+    static std::optional<Solution> Read(const std::filesystem::path& file, std::string* error);
 };
 
 }  // namespace carom

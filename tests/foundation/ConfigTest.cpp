@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -11,8 +15,11 @@
 #include "foundation/config/ConstStringDataConfig.h"
 #include "foundation/config/GameParamsConfig.h"
 #include "foundation/config/TailSkinConfig.h"
+#include "platform/resources/Resources.h"
 
 namespace FoundationTests {
+
+namespace fs = std::filesystem;
 
 using namespace Assets::Config;
 
@@ -119,6 +126,32 @@ TEST_F(ConfigTest, MalformedTablesNameFileRowAndField) {
     EXPECT_EQ(LoadErrorOf(header + "1,i,s\n"), "data/Config/BallSkin.csv: row 2: mType: missing value");
     EXPECT_EQ(LoadErrorOf(header + "1,\"i,s,1,5\n"), "data/Config/BallSkin.csv: row 2: quoted field is not closed");
     EXPECT_EQ(LoadErrorOf(""), "data/Config/BallSkin.csv: row 1: missing header row");
+}
+
+// The tools' sessions keep the decoded table and hand each load a copy: game code may change its
+// rows, so a change made in one session never reaches the next; a rewritten file is decoded anew.
+TEST_F(ConfigTest, KeptTablesAreCopiedPerLoadAndFollowTheFile) {
+    const fs::path root = fs::temp_directory_path() / ("carom-config-kept-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Config");
+    const std::string header = "ID,Icon,SourceName,mType,Priority\n";
+    std::ofstream(root / "Config" / "BallSkin.csv") << header << "1,a,Ball_A,1,10\n2,b,Ball_B,2,20\n";
+    engine::Resources::SetRoots({root, CAROM_SOURCE_DATA_DIR});
+    engine::Resources::SetKeepLoaded(true);
+    auto first = ConfigLoadTool::LoadConfig<BallSkinConfig, BallSkin>();
+    first->GetData(2)->Icon = "changed by the game";
+    auto second = ConfigLoadTool::LoadConfig<BallSkinConfig, BallSkin>();
+    ASSERT_EQ(second->Count(), 2u);
+    EXPECT_NE(second->GetData(2), first->GetData(2)) << "no record is shared";
+    EXPECT_EQ(second->GetData(2)->Icon, "b");
+    EXPECT_EQ(second->GetData(2)->GetSkinWay, EGetSkinWay::SeeAD);
+    EXPECT_EQ(second->GetDataList().front()->ID, 1u) << "the same order";
+    std::ofstream(root / "Config" / "BallSkin.csv") << header << "7,c,Ball_C,1,5\n";
+    auto rewritten = ConfigLoadTool::LoadConfig<BallSkinConfig, BallSkin>();
+    ASSERT_EQ(rewritten->Count(), 1u);
+    EXPECT_EQ(rewritten->GetDataList().front()->ID, 7u);
+    engine::Resources::SetKeepLoaded(false);
+    engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
+    fs::remove_all(root);
 }
 
 TEST_F(ConfigTest, StreamsAndMissingResources) {

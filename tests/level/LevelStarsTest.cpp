@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -171,5 +172,29 @@ TEST_F(LevelStarsTest, ALevelWithoutAReadableSolutionHasNoPar) {
     GameLogic::StarResult r = Play(s, 0);
     EXPECT_EQ(r.stars, 0);
     EXPECT_FALSE(engine::KeyValueStore::Current()->HasKey(LevelStars::KeyFor(kLevel)));
+    fs::remove_all(root);
+}
+
+// The tools' sessions keep what they read, but a solution the tools rewrite between two sessions
+// (a new search found a shorter one) gives the new par.
+TEST_F(LevelStarsTest, ARewrittenSolutionGivesItsNewParToTheNextSession) {
+    fs::path root = fs::temp_directory_path() / ("carom_stars_repar_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Solutions");
+    const fs::path file = carom::Solution::PathFor(root, kLevel);
+    carom::Solution sol = StoredSolution();
+    ASSERT_FALSE(sol.shots.empty());
+    sol.shots.push_back(sol.shots.back());
+    sol.shots.push_back(sol.shots.back());
+    std::string error;
+    ASSERT_TRUE(sol.Save(file, &error)) << error;
+    engine::Resources::SetRoots({root, CAROM_SOURCE_DATA_DIR});
+    engine::Resources::SetKeepLoaded(true);
+    const int longer = static_cast<int>(sol.shots.size());
+    EXPECT_EQ(LevelStars::LoadPar(kLevel), longer);
+    EXPECT_EQ(LevelStars::LoadPar(kLevel), longer) << "kept";
+    sol.shots.pop_back();
+    ASSERT_TRUE(sol.Save(file, &error)) << error;
+    EXPECT_EQ(LevelStars::LoadPar(kLevel), longer - 1);
+    engine::Resources::SetRoot(CAROM_SOURCE_DATA_DIR);
     fs::remove_all(root);
 }

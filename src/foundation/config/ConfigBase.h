@@ -54,6 +54,16 @@ public:
 
     size_t Count() const { return m_Datas.size(); }
 
+    // A table of copies of these records, as TRecord (the type they were made as): the same keys,
+    // order and values, sharing no record, so that changing one table leaves the other as it was.
+    template <class TTable, class TRecord>
+    std::unique_ptr<TTable> CopyAs() const {
+        static_assert(std::is_base_of_v<T, TRecord>);
+        auto copy = std::make_unique<TTable>();
+        for (const auto& d : m_Datas) copy->AddData(std::make_shared<TRecord>(static_cast<const TRecord&>(*d)));
+        return copy;
+    }
+
 private:
     std::vector<std::shared_ptr<T>> m_Datas;
     std::unordered_map<uint32_t, size_t> _index;

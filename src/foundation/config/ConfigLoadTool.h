@@ -33,7 +33,22 @@ public:
         std::string file = "data/" + name + ".csv";
         auto text = engine::Resources::LoadText(name, {".csv"});
         if (!text) throw ConfigLoadError(file + ": cannot be loaded");
-        return Decode<TTable, TRecord>(*text, file);
+        // While assets are kept (the tools' sessions one after another), the table decoded from
+        // this text is kept as an original and each load gets a copy of it: game code may change
+        // its rows, so no two loads share one. Other text (the file changed) is decoded anew.
+        struct Original {
+            std::string text;
+            std::unique_ptr<TTable> table;
+        };
+        static std::weak_ptr<Original> kept;
+        std::shared_ptr<Original> original = engine::Resources::KeptTable(kept);
+        if (original && original->table && original->text == *text) return original->table->template CopyAs<TTable, TRecord>();
+        auto table = Decode<TTable, TRecord>(*text, file);
+        if (original) {
+            original->table = table->template CopyAs<TTable, TRecord>();
+            original->text = std::move(*text);
+        }
+        return table;
     }
 
     // The same from a stream; null for an absent stream. `file` names the source in errors.

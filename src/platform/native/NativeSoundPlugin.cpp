@@ -1,6 +1,8 @@
 #include "platform/native/NativeSoundPlugin.h"
 
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/log/Log.h"
@@ -8,6 +10,13 @@
 #include "platform/resources/Resources.h"
 
 namespace engine {
+
+namespace {
+// While assets are kept (the tools' sessions one after another), the file found per sound name:
+// a name asked with an extension the data does not ship ("x.mp3" for "x.wav") would otherwise be
+// looked for on disk in vain by every session, since Resolve remembers only the names it found.
+std::weak_ptr<std::map<std::string, std::filesystem::path, std::less<>>> keptSoundFiles;
+}  // namespace
 
 NativeSoundPlugin::NativeSoundPlugin(int maxStreams, NativeActivity& activity)
     : _audio(&activity.Audio()), _folder(activity.SoundFolder()) {
@@ -23,11 +32,16 @@ int NativeSoundPlugin::loadSound(std::string_view fileName) {
         return -1;
     }
     const std::string name = _folder.empty() ? std::string(fileName) : _folder + "/" + std::string(fileName);
-    auto path = Resources::Resolve(name);
+    auto files = Resources::KeptTable(keptSoundFiles);
+    std::optional<std::filesystem::path> path;
+    if (files)
+        if (auto it = files->find(name); it != files->end()) path = it->second;
+    if (!path) path = Resources::Resolve(name);
     if (!path) {
         const std::string stem = (std::filesystem::path(name).parent_path() / std::filesystem::path(name).stem()).string();
         path = Resources::Resolve(stem, {".ogg", ".wav"});
     }
+    if (path && files) files->emplace(name, *path);
     if (!path) {
         Log::Errorf("loadSound: \"{}\" not found in {} (also tried .ogg and .wav)", fileName,
                     (Resources::Root() / _folder).string());

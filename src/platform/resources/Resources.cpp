@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/log/Log.h"
+#include "platform/resources/FileStamp.h"
 
 namespace engine {
 
@@ -28,6 +29,12 @@ struct ResourceState {
     // While KeepLoaded: the files found per name and extension list ("name\0.ext\0.ext"). Only
     // hits are kept, so a file a tool writes meanwhile (a stored solution) is found when it appears.
     std::map<std::string, fs::path, std::less<>> resolved;
+    // While KeepLoaded: the text LoadText read per file, with the stamp of the file it came from.
+    struct KeptText {
+        FileStamp stamp;
+        std::string text;
+    };
+    std::map<std::string, KeptText, std::less<>> texts;
 };
 ResourceState& State() {
     static ResourceState s;
@@ -137,8 +144,17 @@ std::optional<std::string> Resources::LoadText(std::string_view name, std::initi
         Log::Errorf("resource \"{}\" not found under {}", name, Root().string());
         return std::nullopt;
     }
+    auto& s = State();
+    const FileStamp stamp = s.keepLoaded ? FileStamp::Of(*p) : FileStamp{};
+    if (stamp)
+        if (auto it = s.texts.find(p->native()); it != s.texts.end() && it->second.stamp == stamp) return it->second.text;
     auto text = ReadFile(*p);
-    if (!text) Log::Errorf("resource \"{}\" could not be read ({})", name, p->string());
+    if (!text) {
+        Log::Errorf("resource \"{}\" could not be read ({})", name, p->string());
+        return text;
+    }
+    // A file written while it was read has a newer stamp than the one taken: read anew next time.
+    if (stamp) s.texts.insert_or_assign(p->native(), ResourceState::KeptText{stamp, *text});
     return text;
 }
 
@@ -162,6 +178,7 @@ void Resources::ClearCache() {
     State().jsonCache.clear();
     State().kept.clear();
     State().resolved.clear();
+    State().texts.clear();
 }
 
 void Resources::SetKeepLoaded(bool keep) {
@@ -169,6 +186,7 @@ void Resources::SetKeepLoaded(bool keep) {
     if (!keep) {
         State().kept.clear();
         State().resolved.clear();
+        State().texts.clear();
     }
 }
 

@@ -36,7 +36,9 @@ public:
     // True when `name` is relative and stays below the root.
     static bool IsSafeName(std::string_view name);
 
-    // Raw bytes / text of a file, or nullopt (with an error logged naming the resource).
+    // Raw bytes / text of a file, or nullopt (with an error logged naming the resource). While
+    // KeepLoaded, the text is kept and handed out again as long as the file's size and write
+    // time are unchanged (a file rewritten between two games is read anew).
     static std::optional<std::string> LoadText(std::string_view name, std::initializer_list<const char*> extensions = {});
     // Parsed JSON ("name" or "name.json"), cached per name; null on failure, error logged.
     static std::shared_ptr<const nlohmann::json> LoadJson(std::string_view name);
@@ -54,6 +56,18 @@ public:
     static bool KeepLoaded();
     // Holds `asset` while KeepLoaded() is on (loaders call it with what they loaded).
     static void Keep(std::shared_ptr<const void> asset);
+    // A loader's memo of what it worked out per file (an image's size, a name's file), held with
+    // the kept assets: `slot` names it across calls. Null while KeepLoaded() is off; a fresh, empty
+    // table after the kept assets were let go (KeepLoaded turned off, ClearCache, a new root).
+    template <class T>
+    static std::shared_ptr<T> KeptTable(std::weak_ptr<T>& slot) {
+        if (!KeepLoaded()) return nullptr;
+        if (auto table = slot.lock()) return table;
+        auto table = std::make_shared<T>();
+        Keep(table);
+        slot = table;
+        return table;
+    }
     static size_t CachedCount();
 
     // Asynchronous JSON load: the file is read and parsed on the loader's worker thread (one for

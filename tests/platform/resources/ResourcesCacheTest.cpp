@@ -174,3 +174,26 @@ TEST_F(ResourcesCache, KeepLoadedRemembersFoundFilesOnly) {
     fs::remove(root / "Docs" / "late.json");
     EXPECT_EQ(Resources::Resolve("Docs/late", {".json"}), std::nullopt) << "a game asks the disk every time";
 }
+
+// While kept, a file's text is read once and handed out again until the file changes (a tool may
+// rewrite it between two games); a loader's memo table lives exactly as long as the kept assets.
+TEST_F(ResourcesCache, KeepLoadedKeepsTextUntilTheFileChangesAndMemoTablesGoWithIt) {
+    Resources::SetKeepLoaded(true);
+    EXPECT_EQ(Resources::LoadText("Docs/a", {".json"}), R"({"v": 1})");
+    std::ofstream(root / "Docs" / "a.json") << R"({"v": 10})";
+    EXPECT_EQ(Resources::LoadText("Docs/a", {".json"}), R"({"v": 10})") << "a rewritten file is read anew";
+    fs::remove(root / "Docs" / "a.json");
+    EXPECT_EQ(Resources::LoadText("Docs/a", {".json"}), std::nullopt) << "a removed file is not served from memory";
+
+    std::weak_ptr<int> slot;
+    auto table = Resources::KeptTable(slot);
+    ASSERT_TRUE(table);
+    *table = 7;
+    EXPECT_EQ(*Resources::KeptTable(slot), 7) << "the same table while kept";
+    table.reset();
+    Resources::ClearCache();
+    EXPECT_EQ(*Resources::KeptTable(slot), 0) << "cleared: a fresh table";
+    Resources::SetKeepLoaded(false);
+    EXPECT_TRUE(slot.expired());
+    EXPECT_EQ(Resources::KeptTable(slot), nullptr) << "no memo while assets are not kept";
+}
