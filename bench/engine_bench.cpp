@@ -156,16 +156,33 @@ void ReportSameWork(benchmark::State& state, Work engineWork, Work bareWork) {
                                 .c_str());
 }
 
+// A fresh scene holding the benchmark's table, made the active scene.
+struct EngineTable {
+    engine::Scene scene;
+    std::vector<engine::RigidBody*> bodies;
+    EngineTable() {
+        scene.MakeActive();
+        bodies = BuildEngineScene(scene);
+    }
+};
+
+// Runs `step(n)` for the warm-up steps 1 .. WarmUpSteps - 1; returns the first step to time.
+template <class Step>
+int WarmUp(Step&& step) {
+    int n = 1;
+    for (; n < WarmUpSteps; ++n) step(n);
+    return n;
+}
+
 // One frame of the engine that runs exactly one fixed step: hooks, sync, the Bullet step,
 // contact and trigger dispatch, end of frame.
 void BM_EngineFrameOneFixedStep(benchmark::State& state) {
-    engine::Scene scene;
-    scene.MakeActive();
-    std::vector<engine::RigidBody*> table = BuildEngineScene(scene);
-    int n = 1;
-    for (; n < WarmUpSteps; ++n) {
-        EngineFrame(scene, table, n);
-    }
+    EngineTable t;
+    engine::Scene& scene = t.scene;
+    const std::vector<engine::RigidBody*>& table = t.bodies;
+    int n = WarmUp([&](int m) {
+        EngineFrame(scene, table, m);
+    });
     for (auto _ : state) {
         EngineFrame(scene, table, n++);
     }
@@ -178,13 +195,12 @@ BENCHMARK(BM_EngineFrameOneFixedStep)->Iterations(TimedSteps);
 // The physics part of that frame alone (sync, Bullet step, write-back, contacts, dispatch), to
 // tell the physics layer's overhead from the scene's.
 void BM_EnginePhysicsStep(benchmark::State& state) {
-    engine::Scene scene;
-    scene.MakeActive();
-    std::vector<engine::RigidBody*> table = BuildEngineScene(scene);
-    int n = 1;
-    for (; n < WarmUpSteps; ++n) {
-        EngineFrame(scene, table, n);
-    }
+    EngineTable t;
+    engine::Scene& scene = t.scene;
+    const std::vector<engine::RigidBody*>& table = t.bodies;
+    int n = WarmUp([&](int m) {
+        EngineFrame(scene, table, m);
+    });
     engine::PhysicsWorld& physics = scene.Physics();
     for (auto _ : state) {
         KickEngineTable(table, n++);
@@ -230,14 +246,13 @@ void BareStep(bench::BareBulletWorld& bare, const std::vector<engine::RigidBody*
 // the same touching pairs (the copy follows the engine bit for bit), or the ratio would compare
 // different work.
 void BM_BareBulletStep(benchmark::State& state) {
-    engine::Scene scene;
-    scene.MakeActive();
-    std::vector<engine::RigidBody*> table = BuildEngineScene(scene);
+    EngineTable t;
+    engine::Scene& scene = t.scene;
+    const std::vector<engine::RigidBody*>& table = t.bodies;
     bench::BareBulletWorld bare(scene.Physics());
-    int n = 1;
-    for (; n < WarmUpSteps; ++n) {
-        BareStep(bare, table, n);
-    }
+    int n = WarmUp([&](int m) {
+        BareStep(bare, table, m);
+    });
     for (auto _ : state) {
         BareStep(bare, table, n);
         ++n;
@@ -285,15 +300,14 @@ void TimeInterleaved(benchmark::State& state, int& n, StepA&& a, StepB&& b, cons
 // The two sides above, interleaved: one engine frame and one bare step of the copy per iteration.
 // The work is asserted equal at the end, as above.
 void BM_EngineFrameVsBareStepInterleaved(benchmark::State& state) {
-    engine::Scene scene;
-    scene.MakeActive();
-    std::vector<engine::RigidBody*> table = BuildEngineScene(scene);
+    EngineTable t;
+    engine::Scene& scene = t.scene;
+    const std::vector<engine::RigidBody*>& table = t.bodies;
     bench::BareBulletWorld bare(scene.Physics());
-    int n = 1;
-    for (; n < WarmUpSteps; ++n) {
-        EngineFrame(scene, table, n);
-        BareStep(bare, table, n);
-    }
+    int n = WarmUp([&](int m) {
+        EngineFrame(scene, table, m);
+        BareStep(bare, table, m);
+    });
     TimeInterleaved(
         state, n, [&](int m) { EngineFrame(scene, table, m); }, [&](int m) { BareStep(bare, table, m); }, "engine", "bare");
     Work engineWork = EngineWork(scene.Physics());
@@ -305,16 +319,15 @@ BENCHMARK(BM_EngineFrameVsBareStepInterleaved)->Iterations(TimedSteps)->UseManua
 // The control of the method: two bare copies of the same table, interleaved as above, must read a
 // ratio of 1 (both end with the same work, asserted).
 void BM_BareStepVsBareStepInterleaved(benchmark::State& state) {
-    engine::Scene scene;
-    scene.MakeActive();
-    std::vector<engine::RigidBody*> table = BuildEngineScene(scene);
+    EngineTable t;
+    engine::Scene& scene = t.scene;
+    const std::vector<engine::RigidBody*>& table = t.bodies;
     bench::BareBulletWorld bare(scene.Physics());
     bench::BareBulletWorld copy(scene.Physics());
-    int n = 1;
-    for (; n < WarmUpSteps; ++n) {
-        BareStep(bare, table, n);
-        BareStep(copy, table, n);
-    }
+    int n = WarmUp([&](int m) {
+        BareStep(bare, table, m);
+        BareStep(copy, table, m);
+    });
     TimeInterleaved(
         state, n, [&](int m) { BareStep(bare, table, m); }, [&](int m) { BareStep(copy, table, m); }, "bare", "copy");
     ReportSameWork(state, {bare.ActiveBodies(), bare.TouchingPairs()}, {copy.ActiveBodies(), copy.TouchingPairs()});
