@@ -129,7 +129,8 @@ engine::SceneObject* FindActive(engine::SceneObject* root, const std::string& na
 
 UIBase* Autoplay::Screen(UIManager* ui, const char* name) {
     // A manager never replaces a screen it registered, so a live screen found once stays the one
-    // its name gives; a new manager starts over.
+    // its name gives; a new manager starts over. A screen the manager has not built yet is not
+    // open, and looking at it builds nothing.
     if (!(_screensOf == ui)) {
         _screens.clear();
         _screensOf = ui;
@@ -137,7 +138,7 @@ UIBase* Autoplay::Screen(UIManager* ui, const char* name) {
     engine::Ref<UIBase>& ref = _screens[name];
     UIBase* s = ref.Get();
     if (!s) {
-        s = ui->GetUI(name);
+        s = ui->BuiltUI(name);
         ref = s;
     }
     return s;

@@ -35,6 +35,7 @@
 #include "platform/native/NativeVibrationPlugin.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Texture.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -372,6 +373,7 @@ int GameApp::Main(int argc, char** argv) {
         engine::AudioDevice::Instance().Open(audioOptions);
         engine::HeadlessRunner runner(scene, o.app);
         runner.GetRenderer().SetPictureless(true);  // no image is ever made headless
+        engine::Texture::SetDecodeOnFirstUse(true);
         code = run(runner);
     } else {
         engine::WindowedRunner runner(scene, o.app);

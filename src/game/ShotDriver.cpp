@@ -24,7 +24,11 @@ bool ShotDriver::BallReady() const {
     auto* lm = GameLogic::LevelManager::Instance();
     auto* player = GameLogic::ControlPlayer::Instance();
     if (!lm || !player || lm->LevelState() != GameLogic::ELevelState::Playing) return false;
-    auto* ball = player->GetGameObject()->GetComponent<GameLogic::ControllBall>();
+    GameLogic::ControllBall* ball = _ball.Get();
+    if (!ball || ball->GetGameObject() != player->GetGameObject()) {
+        ball = player->GetGameObject()->GetComponent<GameLogic::ControllBall>();
+        _ball = ball;
+    }
     return ball && !ball->isControl && _scene.GetInput().TouchCount() == 0;
 }
 

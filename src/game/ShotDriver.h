@@ -1,12 +1,17 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
 class Scene;
+}
+
+namespace GameLogic {
+class ControllBall;
 }
 
 namespace carom {
@@ -41,6 +46,9 @@ private:
     bool _active = false;
     uint64_t _shotStart = 0;
     int _readyFrames = 0;
+    // The player's ball controller, found once (BallReady is asked twice a frame) and looked up
+    // again when its object is not the player's any more or it is gone.
+    mutable engine::Ref<GameLogic::ControllBall> _ball;
 };
 
 }  // namespace carom

@@ -1,6 +1,7 @@
 #include "screens/UIManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/log/Log.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -20,24 +21,33 @@ void UIManager::Deserialize(engine::FieldReader& r) {
     r.Field("ScreenPrefabs", ScreenPrefabs);
 }
 
+namespace {
+// The name the prefab's root node gives its object, or null when the document has none.
+const std::string* RootName(const engine::PrefabAsset& asset) {
+    const nlohmann::json& doc = *asset.doc;
+    if (!doc.is_object()) return nullptr;
+    auto root = doc.find("root");
+    if (root == doc.end() || !root->is_object()) return nullptr;
+    auto name = root->find("name");
+    return name != root->end() && name->is_string() ? &name->get_ref<const std::string&>() : nullptr;
+}
+}  // namespace
+
 void UIManager::Init() {
-    engine::Scene* scene = GetGameObject()->GetScene();
+    _firstScreenIndex = GetTransform()->ChildCount();
+    std::vector<std::pair<const std::string*, size_t>> named;
     for (const std::string& name : ScreenPrefabs) {
         std::string resource = PrefabFolder + name;
         auto asset = engine::Prefab::Load(resource);  // logs the file and the problem
         if (!asset) continue;
-        engine::SceneObject* obj = engine::Prefab::Instantiate(asset, *scene, GetTransform());
-        if (!obj) continue;
-        UIBase* ui = obj->GetComponent<UIBase>();
-        if (!ui) {
-            engine::Log::Errorf("{}: the root object \"{}\" carries no screen component", resource,
-                                obj->Name());
-            continue;
-        }
-        UIList.push_back(ui);
+        _slots.push_back({std::move(resource), asset, {}});
+        if (const std::string* rootName = RootName(*asset)) named.emplace_back(rootName, _slots.size() - 1);
+        else BuildSlot(_slots.size() - 1);  // reports its problem now
     }
+    // The scene's own screens first, then the prefabs' in list order: the first of a name wins.
     for (auto& ref : UIList)
         if (UIBase* ui = ref.Get()) Register(ui);
+    for (auto& [name, slot] : named) Register(*name, slot);
 }
 
 void UIManager::Register(UIBase* ui) {
@@ -48,7 +58,50 @@ void UIManager::Register(UIBase* ui) {
                             ui->GetGameObject()->Path());
 }
 
-UIBase* UIManager::GetUI(const std::string& uiname) const {
+void UIManager::Register(const std::string& name, size_t slot) {
+    if (_uis.contains(name) || !_unbuilt.emplace(name, slot).second)
+        engine::Log::Errorf("UIManager: two screens are named \"{}\"; {} is not registered", name, _slots[slot].resource);
+}
+
+size_t UIManager::SiblingIndexOf(size_t slot) const {
+    // Next to the nearest built neighbour in list order, so that the screens keep the list's
+    // order among the manager's children whichever was built first.
+    engine::Transform* self = GetTransform();
+    for (size_t i = slot; i-- > 0;)
+        if (engine::SceneObject* o = _slots[i].object.Get(); o && o->GetTransform()->Parent() == self)
+            return o->GetTransform()->SiblingIndex() + 1;
+    for (size_t i = slot + 1; i < _slots.size(); ++i)
+        if (engine::SceneObject* o = _slots[i].object.Get(); o && o->GetTransform()->Parent() == self)
+            return o->GetTransform()->SiblingIndex();
+    return std::min(_firstScreenIndex, self->ChildCount());
+}
+
+UIBase* UIManager::BuildSlot(size_t slot) {
+    ScreenSlot& s = _slots[slot];
+    engine::Scene* scene = GetGameObject()->GetScene();
+    engine::SceneObject* obj = engine::Prefab::Instantiate(s.asset, *scene, GetTransform(), SiblingIndexOf(slot));
+    if (!obj) return nullptr;
+    s.object = obj;
+    UIBase* ui = obj->GetComponent<UIBase>();
+    if (!ui) {
+        engine::Log::Errorf("{}: the root object \"{}\" carries no screen component", s.resource, obj->Name());
+        return nullptr;
+    }
+    return ui;
+}
+
+UIBase* UIManager::GetUI(const std::string& uiname) {
+    if (UIBase* ui = BuiltUI(uiname)) return ui;
+    auto it = _unbuilt.find(uiname);
+    if (it == _unbuilt.end()) return nullptr;
+    size_t slot = it->second;
+    _unbuilt.erase(it);  // built once: a screen that fails is not tried again
+    UIBase* ui = BuildSlot(slot);  // its object carries the root node's name, `uiname`
+    if (ui) _uis.emplace(uiname, ui);
+    return ui;
+}
+
+UIBase* UIManager::BuiltUI(const std::string& uiname) const {
     auto it = _uis.find(uiname);
     return it == _uis.end() ? nullptr : it->second.Get();
 }
@@ -108,7 +161,7 @@ bool UIManager::Back() {
 }
 
 bool UIManager::IsOpening(const std::string& uiname) const {
-    UIBase* ui = GetUI(uiname);
+    UIBase* ui = BuiltUI(uiname);  // a screen not built yet was never shown
     return ui && ui->GetGameObject()->ActiveSelf();
 }
 

@@ -141,4 +141,55 @@ TEST(UIManagerPrefabs, AMissingScreenPrefabIsNamedAndTheOthersLoad) {
     EXPECT_TRUE(m->IsOpening("HintUI"));
 }
 
+// Screen prefabs are built when first asked for by name, hidden, each at the place among the
+// manager's children that the list gives it, whichever order they are asked for in; until then
+// nothing of them is in the scene and asking whether one is open builds nothing.
+TEST(UIManagerPrefabs, AScreenIsBuiltOnFirstAskingInItsListPlace) {
+    GameFixture game;
+    auto* root = game.scene.CreateObject("UI");
+    root->SetActive(false);
+    game.scene.CreateObject("Own", root->GetTransform());
+    auto* m = root->AddComponent<UIManager>();
+    m->ScreenPrefabs = {"GameOverUI", "GameWinUI", "PauseUI", "HintUI"};
+    root->SetActive(true);
+    auto children = [&] {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < root->GetTransform()->ChildCount(); ++i)
+            names.push_back(root->GetTransform()->GetChild(i)->GetGameObject()->Name());
+        return names;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(children(), (V{"Own"}));
+    EXPECT_FALSE(m->IsOpening("GameWinUI"));
+    EXPECT_FALSE(m->BuiltUI("GameWinUI"));
+    EXPECT_EQ(children(), (V{"Own"}));
+
+    m->Open("PauseUI");
+    EXPECT_TRUE(m->IsOpening("PauseUI"));
+    UIBase* over = m->GetUI("GameOverUI");
+    ASSERT_TRUE(over);
+    EXPECT_FALSE(over->GetGameObject()->ActiveSelf()) << "built hidden, as every screen starts";
+    EXPECT_FALSE(m->IsOpening("GameOverUI"));
+    m->Open("HintUI");
+    m->Open("GameWinUI");
+    EXPECT_EQ(children(), (V{"Own", "GameOverUI", "GameWinUI", "PauseUI", "HintUI"}));
+    EXPECT_EQ(m->GetUI("GameOverUI"), over) << "built once";
+    EXPECT_TRUE(game.scene.Find("/UI/GameWinUI/Panel/Btn_Continue"));
+    EXPECT_EQ(m->OpenUIList().size(), 3u);
+}
+
+TEST(UIManagerPrefabs, TwoScreensOfOneNameAreReportedAtStartAndTheFirstIsKept) {
+    GameFixture game;
+    LogCapture log;
+    auto* root = game.scene.CreateObject("UI");
+    root->SetActive(false);
+    auto* m = root->AddComponent<UIManager>();
+    m->ScreenPrefabs = {"HintUI", "HintUI"};
+    root->SetActive(true);
+    EXPECT_TRUE(log.Contains("UIManager: two screens are named \"HintUI\"; Prefabs/UI/HintUI is not registered"));
+    m->Open("HintUI");
+    EXPECT_TRUE(m->IsOpening("HintUI"));
+    EXPECT_EQ(root->GetTransform()->ChildCount(), 1u);
+}
+
 }  // namespace

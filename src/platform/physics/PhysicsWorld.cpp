@@ -20,16 +20,26 @@ btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
 }
 
 Pose TransformPose(const Transform* t) { return {t->Position(), t->Rotation()}; }
+
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (about 4 MB,
+// all touched when the pools are built); a level has a few dozen touching pairs, and the
+// dispatcher allocates beyond a full pool on demand. The configuration is the collision
+// algorithms' factories and these pools, which hand out memory and hold no state of a
+// simulation, so every world of the process shares one (building and freeing the pools was
+// about 2 % of a level replay, which makes a world per level). Worlds live on one thread.
+std::shared_ptr<btDefaultCollisionConfiguration> SharedCollisionConfiguration() {
+    static std::shared_ptr<btDefaultCollisionConfiguration> shared = [] {
+        btDefaultCollisionConstructionInfo pools;
+        pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+        pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return std::make_shared<btDefaultCollisionConfiguration>(pools);
+    }();
+    return shared;
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene) {
-    // Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms (about
-    // 4 MB, all touched when the pools are built); a level has a few dozen touching pairs, and
-    // the dispatcher allocates beyond a full pool on demand.
-    btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
-    _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
+    _config = SharedCollisionConfiguration();
     _filter = std::make_unique<PairFilter>();
     CreateBulletWorld();
     // Bullet keeps these as process-wide hooks; every world sets the same functions.

@@ -230,7 +230,7 @@ private:
 
     Scene* _scene;
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
-    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::shared_ptr<btDefaultCollisionConfiguration> _config;  // one for the process, see the constructor
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;

@@ -108,6 +108,12 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& path, std::string*
     return t;
 }
 
+namespace {
+bool g_decodeOnFirstUse = false;
+}
+
+void Texture::SetDecodeOnFirstUse(bool on) { g_decodeOnFirstUse = on; }
+
 std::shared_ptr<Texture> Texture::Load(std::string_view name) {
     static std::map<std::string, std::weak_ptr<Texture>, std::less<>> cache;
     if (auto it = cache.find(name); it != cache.end())
@@ -118,7 +124,23 @@ std::shared_ptr<Texture> Texture::Load(std::string_view name) {
         return nullptr;
     }
     std::string error;
-    auto t = LoadFile(path->string(), &error);
+    std::shared_ptr<Texture> t;
+    if (g_decodeOnFirstUse) {
+        // The size from the header; the pixels are owed, read from the file as released ones are.
+        std::string file = path->string();
+        int w = 0, h = 0, channels = 0;
+        if (stbi_info(file.c_str(), &w, &h, &channels) && w > 0 && h > 0) {
+            t = std::make_shared<Texture>(w, h);
+            t->_file = std::move(file);
+            t->_released = true;
+            ++t->_version;  // as pixels set by a decode would
+            MarkContentChanged();
+        } else {
+            error = file + ": cannot decode image: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        }
+    } else {
+        t = LoadFile(path->string(), &error);
+    }
     if (!t) {
         Log::Error(error);
         return nullptr;

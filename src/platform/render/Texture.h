@@ -63,6 +63,11 @@ public:
     // A texture resource by name ("Image/startPoint" finds Image/startPoint.png); cached while in
     // use. Null with an error logged naming the resource.
     static std::shared_ptr<Texture> Load(std::string_view name);
+    // Process-wide, for runs that make no picture (headless games, the level tools): from now on
+    // Load reads only an image file's header (its size; a file that is no image is refused as
+    // before) and decodes the pixels the first time anything asks for them, as for released
+    // pixels. Decoding images nothing draws was a few percent of a level replay. Off by default.
+    static void SetDecodeOnFirstUse(bool on);
     // 1x1 (or w x h) of one colour.
     static std::shared_ptr<Texture> CreateSolid(Color c, int width = 1, int height = 1);
     // Horizontal dashes along u for dashed lines: `dashFraction` of each period is opaque white,

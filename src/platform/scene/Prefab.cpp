@@ -581,7 +581,8 @@ std::unique_ptr<SceneObject> Prefab::Build(const std::shared_ptr<PrefabAsset>& a
     return root;
 }
 
-SceneObject* Prefab::Instantiate(const std::shared_ptr<PrefabAsset>& asset, Scene& scene, Transform* parent) {
+SceneObject* Prefab::Instantiate(const std::shared_ptr<PrefabAsset>& asset, Scene& scene, Transform* parent,
+                                 size_t siblingIndex) {
     if (!asset) return nullptr;
     std::vector<PrefabIssue> issues;
     auto root = Build(asset, scene, issues);
@@ -590,7 +591,7 @@ SceneObject* Prefab::Instantiate(const std::shared_ptr<PrefabAsset>& asset, Scen
         return nullptr;
     }
     if (!root) return nullptr;
-    return scene.Adopt(std::move(root), parent, false);
+    return scene.Adopt(std::move(root), parent, false, siblingIndex);
 }
 
 SceneObject* Prefab::Clone(const SceneObject& original, Scene& scene, Transform* parent) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -192,9 +193,11 @@ public:
     static std::shared_ptr<PrefabAsset> LoadFile(const std::string& path, std::string* error);
     static std::shared_ptr<PrefabAsset> FromJson(std::string name, nlohmann::json doc);
 
-    // Builds the tree, wires references, then puts it under `parent` (null: a root) and wakes it.
+    // Builds the tree, wires references, then puts it under `parent` (null: a root; at
+    // `siblingIndex` among its siblings, last by default) and wakes it.
     // On any problem the first is logged ("FILE: node: field: problem") and null is returned.
-    static SceneObject* Instantiate(const std::shared_ptr<PrefabAsset>& asset, Scene& scene, Transform* parent = nullptr);
+    static SceneObject* Instantiate(const std::shared_ptr<PrefabAsset>& asset, Scene& scene, Transform* parent = nullptr,
+                                    size_t siblingIndex = SIZE_MAX);
     // Builds without adopting and returns every problem; for the level checker.
     static std::unique_ptr<SceneObject> Build(const std::shared_ptr<PrefabAsset>& asset, Scene& scene,
                                               std::vector<PrefabIssue>& issues);

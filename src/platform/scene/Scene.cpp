@@ -152,17 +152,16 @@ void Scene::ActivityChanged(SceneObject* at, const std::vector<Ref<SceneObject>>
     else MarkHierarchyChanged(at);
 }
 
-SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, bool worldPositionStays) {
+SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, bool worldPositionStays,
+                         size_t siblingIndex) {
     MarkHierarchyChanged();
     SceneObject* raw = tree.get();
     Vector3 wp = raw->GetTransform()->LocalPosition();
     Quaternion wr = raw->GetTransform()->LocalRotation();
     raw->GetTransform()->_parent = parent;
     raw->GetTransform()->Changed();
-    if (parent)
-        parent->_children.push_back(std::move(tree));
-    else
-        _roots.push_back(std::move(tree));
+    auto& siblings = parent ? parent->_children : _roots;
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(siblingIndex, siblings.size())), std::move(tree));
     MarkHierarchyChanged(raw);
     if (worldPositionStays) {
         raw->GetTransform()->SetPosition(wp);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -55,7 +56,9 @@ public:
     // A new object outside the scene; nothing wakes until it is adopted.
     std::unique_ptr<SceneObject> CreateDetached(std::string name);
     // Puts a detached tree into the scene under `parent` (null: a root) and wakes what is active.
-    SceneObject* Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, bool worldPositionStays = false);
+    // It becomes the child (or root) at `siblingIndex`, past the last one by default.
+    SceneObject* Adopt(std::unique_ptr<SceneObject> tree, Transform* parent, bool worldPositionStays = false,
+                       size_t siblingIndex = SIZE_MAX);
 
     // Destroys at the end of this frame, or `delay` seconds of game time later. Handles test false
     // and hooks stop at once (a delayed destroy takes effect when it is due).

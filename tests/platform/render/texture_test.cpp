@@ -3,8 +3,10 @@
 #include <stb_image_write.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/render/Texture.h"
+#include "platform/resources/Resources.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -66,6 +68,34 @@ TEST(TextureTest, ReleasedPixelsAreReadBackFromTheirFile) {
     EXPECT_TRUE(gone->Pixels().empty()) << "the file is gone";
     EXPECT_EQ(log.Count(ELogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("two_rows.png")) << "the error names the file";
+}
+
+// Decoding on first use: the size comes from the header, the pixels when asked for are the
+// file's, and a file that is no image is still refused when loaded.
+TEST(TextureTest, DecodedOnFirstUseLoadsTheSizeAndReadsThePixelsWhenAsked) {
+    auto dir = std::filesystem::temp_directory_path() / "carom_texture_first_use_test";
+    std::filesystem::create_directories(dir / "Image");
+    const uint8_t px[] = {255, 0, 0, 255, 0, 0, 255, 128, 0, 255, 0, 255};
+    ASSERT_TRUE(stbi_write_png((dir / "Image/three.png").c_str(), 1, 3, 4, px, 4));
+    { std::ofstream((dir / "Image/bad.png").string()) << "not an image"; }
+    Resources::SetRoot(dir);
+    auto eager = Texture::LoadFile((dir / "Image/three.png").string(), nullptr);
+    ASSERT_TRUE(eager);
+    Texture::SetDecodeOnFirstUse(true);
+    auto t = Texture::Load("Image/three");
+    LogCapture log;
+    auto bad = Texture::Load("Image/bad");
+    Texture::SetDecodeOnFirstUse(false);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Width(), 1);
+    EXPECT_EQ(t->Height(), 3);
+    EXPECT_TRUE(t->PixelsReleased()) << "nothing decoded yet";
+    EXPECT_EQ(t->Version(), eager->Version());
+    EXPECT_EQ(t->Pixels(), eager->Pixels());
+    EXPECT_EQ(t->GetPixel(0, 2), (Color{1, 0, 0, 1})) << "the top row of the image";
+    EXPECT_FALSE(bad);
+    EXPECT_TRUE(log.Contains("bad.png")) << "the error names the file";
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TextureTest, ProceduralDashesAreHalfOpaque) {
