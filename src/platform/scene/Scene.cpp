@@ -299,7 +299,7 @@ std::shared_ptr<const Scene::ActiveLists> Scene::ActiveList() {
 }
 
 uint64_t Scene::ActiveListStamp() {
-    ActiveList();
+    if (!_activeList) ActiveList();  // built now; a kept list needs no shared handle to read its stamp
     return _activeListStamp;
 }
 
