@@ -34,8 +34,7 @@ public:
         if (!scene) return nullptr;
         // The type registry answers in the scan's order, without walking the scene (a service
         // that is not there may be asked for every frame).
-        const std::vector<T*> live = scene->ComponentsOfType<T>();
-        m_Instance = live.empty() ? nullptr : live.front();
+        m_Instance = scene->FirstOfType<T>();
         if (T* found = m_Instance.Get()) return found;
         engine::SceneObject* main = scene->Find("Main");
         if (!main) return nullptr;

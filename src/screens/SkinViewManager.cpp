@@ -85,6 +85,9 @@ void SkinViewManager::ClearObj() {
 }
 
 void SkinViewManager::Update() {
+    // Nothing shows the stage while its camera is off, and every showing starts from angle 0
+    // (ShowSkinOjb), so it turns only while shown.
+    if (engine::Camera* cam = rtCam.Get(); cam && !cam->Enabled()) return;
     _angle += turnSpeed * static_cast<float>(Clock().DeltaTime());
     if (_angle >= 360.0f) _angle -= 360.0f;
     engine::Quaternion turn = engine::Quaternion::Euler(0.0f, _angle, 0.0f);

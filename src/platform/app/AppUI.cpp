@@ -48,11 +48,10 @@ void AppUI::Attach(Runner& runner, std::unique_ptr<ui::UITextureProvider> textur
 }
 
 void AppUI::FrameStart() {
-    // Fonts serve drawing only: a pictureless run lays the UI out as always but builds no atlas.
-    if (_renderer && _renderer->Pictureless()) {
-        _system.Layout(_size.x, _size.y);
-        return;
-    }
+    // Fonts serve drawing only: a pictureless run builds no atlas, and leaves the layout to the
+    // UI's Update before the step (nothing between here and there reads it, and a layout is
+    // incremental, so laying out twice gives what laying out once gives).
+    if (_renderer && _renderer->Pictureless()) return;
     // The atlas may only change between frames; the size is the last frame's.
     if (_system.PrepareFonts(_size.x, _size.y)) _gui->ReloadFontsTexture();
 }

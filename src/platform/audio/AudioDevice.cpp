@@ -162,6 +162,7 @@ AudioVoice AudioDevice::Start(int channel, const std::shared_ptr<AudioClip>& cli
     c->startOrder = c->serial;
     c->ownerPaused = false;
     c->clip = clip;
+    if (c != &_music) _effectsHeld = true;
     if (_paused) _backend->Pause(channel);
     return AudioVoice{channel, c->serial};
 }
@@ -273,9 +274,17 @@ void AudioDevice::SetPaused(bool paused) {
 
 void AudioDevice::Advance(double seconds) {
     _backend->Advance(seconds);
-    // Let go of the samples of sounds that ended.
-    for (int i = 0; i < static_cast<int>(_channels.size()); ++i)
-        if (_channels[static_cast<size_t>(i)].clip && !_backend->IsActive(i)) _channels[static_cast<size_t>(i)].clip.reset();
+    // Let go of the samples of sounds that ended (a sweep only while some effect channel may
+    // hold a clip).
+    if (_effectsHeld) {
+        bool held = false;
+        for (int i = 0; i < static_cast<int>(_channels.size()); ++i) {
+            Channel& c = _channels[static_cast<size_t>(i)];
+            if (c.clip && !_backend->IsActive(i)) c.clip.reset();
+            held = held || c.clip;
+        }
+        _effectsHeld = held;
+    }
     if (_music.clip && !_backend->IsActive(AudioBackend::MusicChannel)) _music.clip.reset();
 }
 

@@ -115,6 +115,7 @@ private:
     NullAudioBackend* _null = nullptr;
     std::vector<Channel> _channels;
     Channel _music;
+    bool _effectsHeld = false;  // some effect channel may hold a clip (set when one starts)
     std::map<std::string, std::weak_ptr<AudioClip>> _clips;  // by resolved path and kind
     uint64_t _generation = 0;  // changes with every backend opened, so clips re-decode
     uint64_t _nextSerial = 1;

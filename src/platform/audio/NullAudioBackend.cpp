@@ -45,6 +45,7 @@ bool NullAudioBackend::Play(int channel, const AudioClip& clip, void* /*native*/
     Record(EOp::Play, channel);
     // A clip of zero length ends at once, as a mixer would.
     if (!loop && c->remaining <= 0.0) c->active = false;
+    if (c->active && !loop) _ticking = true;
     return true;
 }
 
@@ -67,6 +68,7 @@ void NullAudioBackend::Resume(int channel) {
     if (Channel* c = Find(channel); c && c->active && c->paused) {
         c->paused = false;
         Record(EOp::Resume, channel);
+        if (!c->loop) _ticking = true;
     }
 }
 
@@ -95,16 +97,23 @@ bool NullAudioBackend::IsPaused(int channel) const {
 void NullAudioBackend::Advance(double seconds) {
     if (seconds <= 0.0) return;
     _clock += seconds;
+    // Only playing, unpaused, non-looping clips run down; with none (most frames) there is
+    // nothing to sweep.
+    if (!_ticking) return;
+    bool ticking = false;
     auto tick = [&](Channel& c, int index) {
         if (!c.active || c.paused || c.loop) return;
         c.remaining -= seconds;
         if (c.remaining <= 1e-9) {
             c.active = false;
             Record(EOp::End, index);
+        } else {
+            ticking = true;
         }
     };
     for (size_t i = 0; i < _channels.size(); ++i) tick(_channels[i], static_cast<int>(i));
     tick(_music, MusicChannel);
+    _ticking = ticking;
 }
 
 size_t NullAudioBackend::CountCalls(EOp op) const {

@@ -57,6 +57,7 @@ private:
 
     std::vector<Channel> _channels;
     Channel _music;
+    bool _ticking = false;  // some channel may be running down (set by Play and Resume)
     std::vector<Call> _calls;
     double _clock = 0.0;
 };

@@ -7,10 +7,7 @@ namespace engine {
 namespace {
 // Slot 0 is never used so that the empty id {0, 0} never resolves (it is made with the first
 // object).
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 struct ObjectTable {
     std::vector<Slot> slots;
     std::vector<uint32_t> free;
@@ -27,6 +24,11 @@ constinit TableStorage g_storage;
 ObjectTable& Table() { return g_storage.table; }
 }  // namespace
 
+namespace detail {
+constinit const ObjectSlot* objectSlots = nullptr;
+constinit uint32_t objectSlotCount = 0;
+}  // namespace detail
+
 Object::Object() {
     auto& t = Table();
     if (t.slots.empty()) t.slots.push_back(Slot{});
@@ -38,6 +40,8 @@ Object::Object() {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
     }
+    detail::objectSlots = t.slots.data();
+    detail::objectSlotCount = static_cast<uint32_t>(t.slots.size());
     t.slots[index].object = this;
     _id = {index, t.slots[index].generation};
 }
@@ -52,14 +56,6 @@ void Object::Invalidate() {
     s.object = nullptr;
     ++s.generation;
     t.free.push_back(_id.index);
-}
-
-Object* Object::Lookup(ObjectId id) {
-    if (id.index == 0) return nullptr;
-    auto& t = Table();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 }  // namespace engine

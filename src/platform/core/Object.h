@@ -27,7 +27,8 @@ public:
     // False from the moment the object is destroyed.
     bool IsAlive() const { return !_invalidated; }
 
-    // Looks up a live object; null for a destroyed one or an empty id.
+    // Looks up a live object; null for a destroyed one or an empty id. Inline: every Ref
+    // dereference is one.
     static Object* Lookup(ObjectId id);
 
 protected:
@@ -40,6 +41,23 @@ private:
     ObjectId _id;
     bool _invalidated = false;
 };
+
+namespace detail {
+// The object table's slots as Object::Lookup reads them (kept by Object.cpp, which owns the
+// table: `objectSlots` points at its first slot and moves when the table grows).
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+extern constinit const ObjectSlot* objectSlots;
+extern constinit uint32_t objectSlotCount;
+}  // namespace detail
+
+inline Object* Object::Lookup(ObjectId id) {
+    if (id.index == 0 || id.index >= detail::objectSlotCount) return nullptr;
+    const detail::ObjectSlot& s = detail::objectSlots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
 
 // Generation-checked handle. Tests false, and Get() returns null, once its object is destroyed.
 template <class T>

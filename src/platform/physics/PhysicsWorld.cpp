@@ -264,7 +264,7 @@ Pose PhysicsWorld::RelativePose(const Collider* c, const RigidBody* b) const {
 RigidBody* PhysicsWorld::FindOwner(const Collider* c) const {
     for (const SceneObject* o = c->GetGameObject(); o;) {
         for (const auto& comp : o->Components())
-            if (auto* b = dynamic_cast<RigidBody*>(comp.get()); b && b->_world == this) return b;
+            if (auto* b = ComponentCast<RigidBody>(comp.get()); b && b->_world == this) return b;
         const Transform* parent = o->GetTransform()->Parent();
         o = parent ? parent->GetGameObject() : nullptr;
     }

@@ -70,8 +70,7 @@ PublisherSdk* PublisherSdk::Find() {
     Scene* scene = Scene::Active();
     if (!scene) return nullptr;
     // Asked for every frame (the game's bridge, the demo's ad dismisser): from the type registry.
-    const std::vector<PublisherSdk*> live = scene->ComponentsOfType<PublisherSdk>();
-    return live.empty() ? nullptr : live.front();
+    return scene->FirstOfType<PublisherSdk>();
 }
 
 void PublisherSdk::Configure(const PublisherSettings& settings) {

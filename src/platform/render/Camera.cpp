@@ -158,7 +158,7 @@ void Camera::RenderWithShader(const std::shared_ptr<Material>& replacement) {
 Camera* Camera::Main() {
     Scene* s = Scene::Active();
     if (!s) return nullptr;
-    for (Camera* c : s->ComponentsOfType<Camera>())
+    for (Camera* c : s->ComponentsOfTypeInPlace<Camera>())
         if (c->Enabled() && c->GetGameObject()->CompareTag("MainCamera")) return c;
     return nullptr;
 }

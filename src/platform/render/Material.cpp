@@ -69,6 +69,7 @@ Material& Material::operator=(const Material& o) {
     if (this == &o) return *this;
     _shader = o._shader;
     _values = o._values;
+    _mainColor = nullptr;
     _scale = o._scale;
     _offset = o._offset;
     _queue = o._queue;

@@ -42,8 +42,12 @@ public:
     void SetShader(EShaderKind shader);
 
     // "_Color" (white when unset).
-    Color GetColor() const { return GetColor("_Color"); }
-    void SetColor(Color c) { SetColor("_Color", c); }
+    Color GetColor() const { return _mainColor ? *_mainColor : GetColor("_Color"); }
+    void SetColor(Color c) {
+        if (_mainColor) *_mainColor = c;
+        else _mainColor = _values.SetColorSlot("_Color", c);
+        ++_version;
+    }
     // "_MainTex" (none: white).
     std::shared_ptr<Texture> MainTexture() const { return _values.GetTexture("_MainTex"); }
     void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
@@ -98,6 +102,9 @@ private:
     std::string _name;
     uint64_t _id;
     uint64_t _version = 1;
+    // "_Color"'s value in _values once set (animated colours set it every frame): values are never
+    // removed, so the slot lives as long as _values; a copy finds its own.
+    Color* _mainColor = nullptr;
 };
 
 }  // namespace engine

@@ -50,15 +50,17 @@ void Renderer::EnsureFrameStarted() {
 
 void Renderer::Render(Scene& scene) {
     EnsureFrameStarted();
-    std::vector<Camera*> cameras;
-    for (Camera* c : scene.ComponentsOfType<Camera>())
-        if (c->Enabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
-        if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
-        return (a->TargetTexture() != nullptr) > (b->TargetTexture() != nullptr);
-    });
-    for (Camera* c : cameras) RenderCamera(*c, nullptr);
+    // A pictureless frame renders no camera (RenderCamera returns at once) and no overlay: the
+    // cameras are not even collected.
     if (!_pictureless) {
+        std::vector<Camera*> cameras;
+        for (Camera* c : scene.ComponentsOfType<Camera>())
+            if (c->Enabled()) cameras.push_back(c);
+        std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+            if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
+            return (a->TargetTexture() != nullptr) > (b->TargetTexture() != nullptr);
+        });
+        for (Camera* c : cameras) RenderCamera(*c, nullptr);
         auto overlays = _overlays;
         for (auto& o : overlays) o();
     }

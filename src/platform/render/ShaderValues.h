@@ -22,6 +22,8 @@ public:
     // Setting a value that is already there (animated materials, every frame) makes no key.
     void SetFloat(std::string_view name, float v) { Put(_floats, name, v); }
     void SetColor(std::string_view name, Color v) { Put(_colors, name, v); }
+    // The same, answering where the value is kept: valid until Clear() or an assignment.
+    Color* SetColorSlot(std::string_view name, Color v) { return &Put(_colors, name, v); }
     void SetVector(std::string_view name, Vector4 v) { Put(_vectors, name, v); }
     void SetMatrix(std::string_view name, const Matrix4x4& v) { Put(_matrices, name, v); }
     void SetTexture(std::string_view name, std::shared_ptr<Texture> t) { Put(_textures, name, std::move(t)); }
@@ -55,9 +57,12 @@ public:
 
 private:
     template <class M, class V>
-    static void Put(M& m, std::string_view name, V&& v) {
-        if (auto it = m.find(name); it != m.end()) it->second = std::forward<V>(v);
-        else m.emplace(std::string(name), std::forward<V>(v));
+    static typename M::mapped_type& Put(M& m, std::string_view name, V&& v) {
+        if (auto it = m.find(name); it != m.end()) {
+            it->second = std::forward<V>(v);
+            return it->second;
+        }
+        return m.emplace(std::string(name), std::forward<V>(v)).first->second;
     }
     template <class M>
     static std::optional<typename M::mapped_type> Find(const M& m, std::string_view name) {

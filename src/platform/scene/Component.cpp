@@ -8,7 +8,6 @@ namespace engine {
 
 Transform* Collision::GetTransform() const { return gameObject ? gameObject->GetTransform() : nullptr; }
 
-Transform* Component::GetTransform() const { return _owner ? _owner->GetTransform() : nullptr; }
 
 bool Component::IsActiveAndEnabled() const { return _enabled && _owner && _owner->ActiveInHierarchy() && IsAlive(); }
 

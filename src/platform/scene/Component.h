@@ -60,7 +60,8 @@ public:
     ~Component() override = default;
 
     SceneObject* GetGameObject() const { return _owner; }
-    Transform* GetTransform() const;
+    // The owner's transform, kept beside the owner (read on every frame path, it is not worth a call).
+    Transform* GetTransform() const { return _ownerTransform; }
 
     // A new component of type T that knows which frame hooks T overrides (see EFrameHook).
     template <class T, class... Args>
@@ -124,6 +125,7 @@ private:
     friend class Scene;
     friend class TypeRegistry;
     SceneObject* _owner = nullptr;
+    Transform* _ownerTransform = nullptr;  // _owner's, set with it
     std::string _typeName;
     bool _enabled = true;
     bool _awoken = false;

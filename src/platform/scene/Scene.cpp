@@ -229,7 +229,7 @@ void Scene::StopRoutinesUnder(SceneObject* obj) {
 void Scene::StopRoutinesUnder(SceneObject* obj, const std::vector<const Component*>& owners) {
     for (auto& c : obj->_components)
         if (std::binary_search(owners.begin(), owners.end(), static_cast<const Component*>(c.get())))
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = ComponentCast<Behaviour>(c.get())) {
                 StopRoutines(b);
                 CancelInvoke(b, nullptr);
             }
@@ -241,7 +241,7 @@ void Scene::Destroy(Component* c) {
     SceneObject* owner = c->GetGameObject();
     MarkHierarchyChanged(owner);
     if (c->_enabledCalled) DisableComponent(c);
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = ComponentCast<Behaviour>(c)) {
         StopRoutines(b);
         CancelInvoke(b, nullptr);
     }
@@ -298,7 +298,7 @@ std::shared_ptr<const Scene::ActiveLists> Scene::ActiveList() {
 }
 
 uint64_t Scene::ActiveListStamp() {
-    ActiveList();
+    if (!_activeList) ActiveList();  // built now; a kept list needs no shared handle to read its stamp
     return _activeListStamp;
 }
 
@@ -345,7 +345,7 @@ void Scene::EnableComponent(Component* c) {
 void Scene::DisableComponent(Component* c) {
     if (!c->_enabledCalled) return;
     c->_enabledCalled = false;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutines(b);
+    if (auto* b = ComponentCast<Behaviour>(c)) StopRoutines(b);
     SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
 }
 

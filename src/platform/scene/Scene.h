@@ -93,15 +93,29 @@ public:
     // hooks called while iterating it may change the scene.
     template <class T>
     std::vector<T*> ComponentsOfType() {
-        static_assert(std::is_base_of_v<Component, T>);
-        static constexpr char key = 0;
-        TypeRegistry& reg = RegistryFor(&key, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
-        const uint64_t built = ActiveListStamp();
-        const std::vector<Component*>& members = reg.Members(built, _hierarchyStamp);
         std::vector<T*> out;
+        ComponentsOfType(out);
+        return out;
+    }
+    // The same into `out` (cleared first), so that a caller asking every frame keeps its buffer.
+    template <class T>
+    void ComponentsOfType(std::vector<T*>& out) {
+        const std::vector<Component*>& members = RegistryMembers<T>();
+        out.clear();
         out.reserve(members.size());
         for (Component* c : members) out.push_back(static_cast<T*>(c));
-        return out;
+    }
+    // The first of them (null when there is none), without a copy.
+    template <class T>
+    T* FirstOfType() {
+        const std::vector<Component*>& members = RegistryMembers<T>();
+        return members.empty() ? nullptr : static_cast<T*>(members.front());
+    }
+    // The same members, read in place: for a loop that calls nothing that could change the
+    // hierarchy (the view is the registry's own list, which the next change rebuilds).
+    template <class T>
+    TypeRegistry::View<T> ComponentsOfTypeInPlace() {
+        return TypeRegistry::View<T>{&RegistryMembers<T>()};
     }
     // Changes whenever the hierarchy, an active flag or a component set changed since the last
     // call; lets callers keep what they derived from the scene until then.
@@ -271,6 +285,14 @@ private:
     // Build number of the current active list (built now if the hierarchy changed).
     uint64_t ActiveListStamp();
     TypeRegistry& RegistryFor(const void* key, TypeRegistry::Matcher matches);
+    template <class T>
+    const std::vector<Component*>& RegistryMembers() {
+        static_assert(std::is_base_of_v<Component, T>);
+        static constexpr char key = 0;
+        TypeRegistry& reg = RegistryFor(&key, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        const uint64_t built = ActiveListStamp();
+        return reg.Members(built, _hierarchyStamp);
+    }
     void LogHookFailure(Component* c, const char* hook, const char* what);
     void ResumeRoutine(RoutineEntry& e);
     void RunRoutinesAndInvokes();

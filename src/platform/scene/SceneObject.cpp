@@ -15,6 +15,7 @@ SceneObject::~SceneObject() {
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, std::string typeName) {
     Component* raw = c.get();
     raw->_owner = this;
+    raw->_ownerTransform = &_transform;
     _scene->MarkHierarchyChanged(this);
     if (!typeName.empty()) raw->_typeName = std::move(typeName);
     _components.push_back(std::move(c));

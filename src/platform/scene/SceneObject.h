@@ -7,6 +7,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Transform.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ public:
     T* GetComponent() const {
         for (auto& c : _components)
             if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -69,7 +70,7 @@ public:
         std::vector<T*> out;
         for (auto& c : _components)
             if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth-first, this object first; `includeInactive` also visits inactive objects.
@@ -112,8 +113,9 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
-        auto mine = GetComponents<T>();
-        out.insert(out.end(), mine.begin(), mine.end());
+        for (auto& c : _components)
+            if (c->IsAlive())
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (size_t i = 0; i < _transform.ChildCount(); ++i)
             _transform.GetChild(i)->GetGameObject()->CollectInChildren<T>(out, includeInactive);
     }

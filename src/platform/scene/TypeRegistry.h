@@ -36,6 +36,25 @@ public:
     // scene's HierarchyStamp) stays the same.
     const std::vector<Component*>& Members(uint64_t built, uint64_t hierarchy);
 
+    // Members() as T*, read in place (Scene::ComponentsOfTypeInPlace).
+    template <class T>
+    struct View {
+        struct Iterator {
+            std::vector<Component*>::const_iterator at;
+            T* operator*() const { return static_cast<T*>(*at); }
+            Iterator& operator++() {
+                ++at;
+                return *this;
+            }
+            bool operator==(const Iterator&) const = default;
+        };
+        const std::vector<Component*>* members;
+        Iterator begin() const { return {members->begin()}; }
+        Iterator end() const { return {members->end()}; }
+        size_t size() const { return members->size(); }
+        bool empty() const { return members->empty(); }
+    };
+
 private:
     const void* _key;
     Matcher _matches;

@@ -89,7 +89,7 @@ void UISystem::Layout(float w, float h) {
 
 std::set<const SceneObject*> UISystem::ClipNodes() const {
     std::set<const SceneObject*> out;
-    for (ScrollRect* s : _scene.ComponentsOfType<ScrollRect>())
+    for (ScrollRect* s : _scene.ComponentsOfTypeInPlace<ScrollRect>())
         if (s->Enabled() && s->Clip())
             if (RectTransform* v = s->Viewport()) out.insert(v->GetGameObject());
     return out;
@@ -218,9 +218,12 @@ void UISystem::Update(const PointerState& p, float w, float h) {
     }
 
     float dt = _scene.Clock().DeltaTime();
-    for (ScrollRect* s : _scene.ComponentsOfType<ScrollRect>())
+    // Copies (a tick may change the scene), into kept buffers.
+    _scene.ComponentsOfType(_scrollRectScratch);
+    for (ScrollRect* s : _scrollRectScratch)
         if (s->Enabled()) s->Tick(dt);
-    for (Selectable* s : _scene.ComponentsOfType<Selectable>())
+    _scene.ComponentsOfType(_selectableScratch);
+    for (Selectable* s : _selectableScratch)
         if (s->Enabled()) s->Tick(dt);
 }
 

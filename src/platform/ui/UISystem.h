@@ -149,6 +149,8 @@ private:
     uint64_t _layoutChanges = 0;  // the scene's hierarchy change count at the last layout
     std::vector<Canvas*> _laidOutCanvases;
     std::vector<Canvas*> _canvasScratch;  // the buffer Layout collects into
+    std::vector<ScrollRect*> _scrollRectScratch;  // the buffers Update ticks from
+    std::vector<Selectable*> _selectableScratch;
 };
 
 }  // namespace engine::ui

@@ -57,6 +57,24 @@ TEST_F(AudioDeviceTest, NonLoopingClipEndsOnTheClock) {
     EXPECT_FLOAT_EQ(Null().Calls().front().volume, 0.8f);
 }
 
+// A channel keeps its clip's samples only while the sound plays: an ended effect lets go of them
+// at the next Advance, also one started after frames in which nothing played at all, and a
+// looping track keeps its clip.
+TEST_F(AudioDeviceTest, EndedSoundsLetGoOfTheirClipsAfterQuietFramesToo) {
+    const long alone = half.use_count();
+    device.Play(track, 1.0f, true);
+    for (int round = 0; round < 2; ++round) {
+        AudioVoice v = device.Play(half, 1.0f, false);
+        EXPECT_GT(half.use_count(), alone) << round;
+        device.Advance(0.51);
+        EXPECT_FALSE(device.IsPlaying(v)) << round;
+        EXPECT_EQ(half.use_count(), alone) << round;
+        for (int quiet = 0; quiet < 3; ++quiet) device.Advance(0.1);
+    }
+    EXPECT_EQ(Null().CountCalls(EOp::End), 2u);
+    EXPECT_GT(track.use_count(), 1) << "the playing track keeps its clip";
+}
+
 TEST_F(AudioDeviceTest, LoopingClipPlaysUntilStopped) {
     AudioVoice v = device.Play(half, 1.0f, true);
     device.Advance(10.0);

@@ -53,6 +53,21 @@ TEST(MaterialTest, CopiesAreIndependent) {
     EXPECT_FALSE(c.IsKeywordEnabled("K"));
     EXPECT_NE(m.Id(), c.Id());
     EXPECT_EQ(c.GetShader(), EShaderKind::Unlit);
+    // The main colour too, once set on the original (its value is then kept at a known place),
+    // whether copied by construction or by assignment, and read by name or as the main colour.
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    m.SetColor(red);
+    Material built(m);
+    Material assigned;
+    assigned.SetColor(green);
+    assigned = m;
+    built.SetColor(blue);
+    assigned.SetColor("_Color", Color::White());
+    EXPECT_EQ(m.GetColor(), red);
+    EXPECT_EQ(built.GetColor(), blue);
+    EXPECT_EQ(assigned.GetColor(), Color::White());
+    m.SetColor("_Color", Color::Black());
+    EXPECT_EQ(m.GetColor(), Color::Black());
 }
 
 TEST(MaterialTest, ReadJsonAcceptsTheFieldsAndNamesTheBadOne) {
