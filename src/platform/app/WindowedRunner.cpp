@@ -20,6 +20,8 @@
 #endif
 
 #include "platform/input/Input.h"
+#include "platform/render/GLDriverPreload.h"
+#include "platform/resources/Resources.h"
 #include "platform/log/Log.h"
 #include "detail/render/GLProgramBinaries.h"
 #include "detail/render/GLRenderBackend.h"
@@ -82,6 +84,8 @@ bool WindowedRunner::Open(std::string* error) {
     }
     if (_placement && _placement->fullscreen) _options.fullscreen = true;
     FitToUsableArea();
+    // A GL window loads the driver: the one preloaded (if any) is ready first.
+    GLDriverPreload::Finish();
     _window = SDL_CreateWindow("Carom", _x, _y, _options.width, _options.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                    (_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -340,6 +344,9 @@ bool WindowedRunner::Present() {
         SDL_GL_SwapWindow(_window);
         ++_picturesShown;
     }
+    // Once the first screen is up, the documents nothing holds any more (a mesh's, read once to
+    // build it) leave the resource cache: a later load reads the file again.
+    if (_frames == TrimAfterFrames) Resources::UnloadUnusedAssets();
 #if defined(__GLIBC__)
     // Start-up (documents parsed, images decoded, fonts rasterised, the driver's shaders compiled
     // for the first pictures) frees much of what it allocated, but glibc keeps freed pages of the

@@ -284,6 +284,18 @@ void GLRenderBackend::ReleaseSceneDepth() {
 #endif
 }
 
+void GLRenderBackend::SettleDriver() {
+    // Software GL (llvmpipe) records draws into a pool of command buffers, takes the first idle one
+    // for new work, and drops a buffer's references to textures only when the buffer is reused.
+    // Work recorded while an earlier buffer was still being drawn lands in a later one, which an
+    // idle screen (one buffer a frame) never reuses: the scene's depth stayed referenced there and
+    // its storage (2 MB at 540 x 960) was not freed when released, in about one run out of three.
+    // Waiting before each pass that references the scene buffer puts that pass in the first
+    // buffer, which the next frames reuse. The wait costs no CPU: the passes before it are drawn
+    // by the driver's threads meanwhile, and the view's drawing depends on them anyway.
+    glFinish();
+}
+
 void GLRenderBackend::FreeOffscreen(Offscreen& o) {
     if (o.fbo) glDeleteFramebuffers(1, &o.fbo);
     if (o.color) glDeleteTextures(1, &o.color);
@@ -308,6 +320,7 @@ void GLRenderBackend::BeginView(const CameraView& view) {
     // views would use), and views with post passes read the scene's colour and depth anyway.
     _viewOffscreen = !view.postPasses.empty() || !view.target;
     if (_viewOffscreen) {
+        if (view.keep) SettleDriver();
         EnsureOffscreen(_post[0], view.width, view.height, true);
         _keptValid = false;  // the scene buffer also holds the kept image
         _keptPresents = 0;
@@ -497,6 +510,7 @@ void GLRenderBackend::EndView(const CameraView& view) {
     glDepthMask(GL_FALSE);
     unsigned source = _post[0].color;
     unsigned depth = _post[0].depth;
+    if (view.keep && !view.postPasses.empty()) SettleDriver();
     for (size_t i = 0; i < view.postPasses.size(); ++i) {
         bool last = i + 1 == view.postPasses.size();
         Offscreen* dst = nullptr;

@@ -82,6 +82,8 @@ private:
     void AttachDepth(Offscreen& o);  // to the bound framebuffer, o's size
     // Frees the scene buffer's depth while its colour holds a kept image nobody redraws.
     void ReleaseSceneDepth();
+    // Waits until the driver has drawn everything recorded so far (see the definition for why).
+    void SettleDriver();
     void FreeOffscreen(Offscreen& o);
     Program& ProgramFor(const Material& m);
     void ApplyUniforms(Program& p, const CameraView& view, const Material& m, bool receiveShadows,
