@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 
 #include "platform/scene/Component.h"
@@ -8,27 +9,27 @@ namespace engine {
 
 // dynamic_cast<T*>(c) for a live component, remembered per dynamic type: the answer of a cast
 // depends only on the component's dynamic type (whether it is a T, and where its T part lies), so
-// each thread keeps the last few types it met for T with that answer, and a repeated lookup
-// (GetComponent<T> over an object's components, every frame) costs a type_info comparison instead
-// of libstdc++'s walk of the class hierarchy and its name comparisons. Every component type lives
-// in this one executable, so each has exactly one type_info object and its address identifies it.
+// each thread keeps, for T, the answers for the types it met in a small table indexed by the
+// type's address (a type evicts another that lands on its entry), and a repeated lookup
+// (GetComponent<T> over an object's components, the UI walk, every frame) costs a type_info
+// comparison instead of libstdc++'s walk of the class hierarchy and its name comparisons. Every
+// component type lives in this one executable, so each has exactly one type_info object and its
+// address identifies it.
 template <class T>
 T* ComponentCast(Component* c) {
     if (!c) return nullptr;
     struct Entry {
         const std::type_info* type = nullptr;
-        std::ptrdiff_t offset = 0;  // of the T part from the Component part
-        bool isT = false;
+        std::ptrdiff_t offset = 0;  // of the T part from the Component part; kNotT: not a T
     };
-    constexpr unsigned kEntries = 8;
+    constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+    constexpr std::size_t kEntries = 32;
     static thread_local Entry entries[kEntries];
-    static thread_local unsigned next = 0;
     const std::type_info* type = &typeid(*c);
-    for (const Entry& e : entries)
-        if (e.type == type) return e.isT ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+    Entry& e = entries[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kEntries];
+    if (e.type == type) return e.offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
     T* t = dynamic_cast<T*>(c);
-    entries[next] = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
-    next = (next + 1) % kEntries;
+    e = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT};
     return t;
 }
 template <class T>

@@ -527,13 +527,20 @@ bool Scene::IsInvoking(const Behaviour* owner, const Behaviour::Method* m) const
 void Scene::RunRoutinesAndInvokes() {
     double now = _clock.TimeExact();
     uint64_t frame = _clock.FrameCount();
-    // Routines: walk by id so that starts and stops during a resume are safe.
-    std::vector<uint64_t> ids;
-    ids.reserve(_routines.size());
+    // Routines: walk by id so that starts and stops during a resume are safe. The list is in id
+    // order (started routines are appended with growing ids, stops keep the order), so each id
+    // is found by a binary search. The ids go into a kept buffer (a local one should a routine
+    // step the scene again).
+    std::vector<uint64_t> nested;
+    std::vector<uint64_t>& ids = _inRoutinePhase ? nested : _routineIds;
+    const bool outer = !_inRoutinePhase;
+    _inRoutinePhase = true;
+    ids.clear();
     for (auto& r : _routines) ids.push_back(r.id);
     for (uint64_t id : ids) {
-        auto it = std::find_if(_routines.begin(), _routines.end(), [id](const RoutineEntry& r) { return r.id == id; });
-        if (it == _routines.end()) continue;
+        auto it = std::lower_bound(_routines.begin(), _routines.end(), id,
+                                   [](const RoutineEntry& r, uint64_t wanted) { return r.id < wanted; });
+        if (it == _routines.end() || it->id != id) continue;
         Behaviour* owner = it->owner.Get();
         if (!owner || !owner->GetGameObject()->ActiveInHierarchy()) {
             StopRoutine(id);
@@ -552,6 +559,7 @@ void Scene::RunRoutinesAndInvokes() {
         ResumeRoutine(e);
         if (e.handle.done()) StopRoutine(id);
     }
+    if (outer) _inRoutinePhase = false;
     // Delayed calls, in order of scheduling; those added while running wait for the next frame.
     size_t n = _invokes.size();
     for (size_t i = 0; i < n && i < _invokes.size();) {

@@ -310,7 +310,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _pendingDestroy;
     std::vector<std::unique_ptr<Component>> _pendingComponentDestroy;
     std::vector<DelayedDestroy> _delayedDestroys;
-    std::vector<RoutineEntry> _routines;
+    std::vector<RoutineEntry> _routines;  // in id order
+    std::vector<uint64_t> _routineIds;    // RunRoutinesAndInvokes's, kept
+    bool _inRoutinePhase = false;
     std::vector<InvokeEntry> _invokes;
     uint64_t _nextRoutineId = 1;
     std::shared_ptr<ActiveLists> _activeList;

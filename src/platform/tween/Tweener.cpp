@@ -107,10 +107,18 @@ void Tweener::Evaluate(Tween::Core& c, double now) {
 }
 
 void Tweener::Update() {
+    if (_tweens.empty()) return;
     double now = Now();
-    // A snapshot: tweens made by callbacks during this pass start with the next one.
-    auto snapshot = _tweens;
+    // A snapshot: tweens made by callbacks during this pass start with the next one. Into a kept
+    // buffer, unless a callback updates the tweener again while this pass holds it.
+    std::vector<std::shared_ptr<Tween::Core>> nested;
+    std::vector<std::shared_ptr<Tween::Core>>& snapshot = _inUpdate ? nested : _snapshot;
+    const bool outer = !_inUpdate;
+    _inUpdate = true;
+    snapshot.assign(_tweens.begin(), _tweens.end());
     for (auto& c : snapshot) Evaluate(*c, now);
+    snapshot.clear();
+    if (outer) _inUpdate = false;
     std::erase_if(_tweens, [](const std::shared_ptr<Tween::Core>& c) { return !c->active; });
 }
 

@@ -88,6 +88,8 @@ private:
     static void Finish(Tween::Core& c, bool applyEnd);
 
     std::vector<std::shared_ptr<Tween::Core>> _tweens;
+    std::vector<std::shared_ptr<Tween::Core>> _snapshot;  // Update's, kept
+    bool _inUpdate = false;
     const GameClock* _clock = nullptr;
     double _manualTime = 0.0;
     EEase _defaultEase = EEase::OutQuad;

@@ -98,38 +98,24 @@ std::set<const SceneObject*> UISystem::ClipNodes() const {
 void UISystem::Walk(SceneObject* obj, WalkState state, const std::set<const SceneObject*>& clipNodes,
                     const Visitor& visit) const {
     if (!obj->ActiveInHierarchy()) return;
-    const NodeParts* parts = PartsOf(obj);
-    if (parts)
-        for (CanvasGroup* g : parts->groups) {
-            if (!g->Enabled()) continue;
-            state.alpha *= g->Alpha();
-            state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
-        }
+    // The object's canvas groups, then its graphics, each in component order.
+    const auto& components = obj->Components();
+    for (const auto& c : components) {
+        auto* g = c->IsAlive() ? ComponentCast<CanvasGroup>(c.get()) : nullptr;
+        if (!g || !g->Enabled()) continue;
+        state.alpha *= g->Alpha();
+        state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
+    }
     if (clipNodes.count(obj))
         if (auto* rt = obj->GetComponent<RectTransform>()) state.clip = state.clip.Intersect(rt->ScreenRect());
-    if (parts)
-        for (Graphic* g : parts->graphics)
-            if (g->Enabled()) visit(g, state);
+    for (const auto& c : components)
+        if (auto* g = c->IsAlive() ? ComponentCast<Graphic>(c.get()) : nullptr; g && g->Enabled()) visit(g, state);
     Transform* t = obj->GetTransform();
     for (size_t i = 0; i < t->ChildCount(); ++i) Walk(t->GetChild(i)->GetGameObject(), state, clipNodes, visit);
 }
 
-void UISystem::RefreshParts() const {
-    const uint64_t stamp = _scene.HierarchyStamp();
-    if (stamp == _partsStamp) return;
-    _parts.clear();
-    for (CanvasGroup* g : _scene.ComponentsOfType<CanvasGroup>()) _parts[g->GetGameObject()].groups.push_back(g);
-    for (Graphic* g : _scene.ComponentsOfType<Graphic>()) _parts[g->GetGameObject()].graphics.push_back(g);
-    _partsStamp = stamp;
-}
-
-const UISystem::NodeParts* UISystem::PartsOf(const SceneObject* obj) const {
-    auto it = _parts.find(obj);
-    return it == _parts.end() ? nullptr : &it->second;
-}
 
 void UISystem::WalkAll(const Visitor& visit) const {
-    RefreshParts();
     auto clipNodes = ClipNodes();
     for (Canvas* c : Canvases()) {
         WalkState s;

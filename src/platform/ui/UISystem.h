@@ -3,7 +3,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -116,14 +115,6 @@ private:
     void WalkAll(const Visitor& visit) const;
     std::set<const SceneObject*> ClipNodes() const;
     void CancelPress();
-    // What a walk needs of an object: its canvas groups and graphics, in component order. Read from
-    // the scene's type registries and kept until the hierarchy changes.
-    struct NodeParts {
-        std::vector<CanvasGroup*> groups;
-        std::vector<Graphic*> graphics;
-    };
-    const NodeParts* PartsOf(const SceneObject* obj) const;
-    void RefreshParts() const;
 
     Scene& _scene;
     UITextureProvider* _textures = nullptr;
@@ -140,8 +131,6 @@ private:
     Ref<Selectable> _press;
     Ref<ScrollRect> _drag;
     std::set<std::string> _reportedMissing;
-    mutable std::unordered_map<const SceneObject*, NodeParts> _parts;
-    mutable uint64_t _partsStamp = 0;
     // Canvases not below another canvas, as of the hierarchy stamp.
     mutable std::vector<Canvas*> _rootCanvases;
     mutable uint64_t _rootCanvasesStamp = 0;
