@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Windowed figures of Carom against two peer games (Debian's neverputt and neverball), measured in
 # one run on one private Xvfb with the same software GL driver, so that the ratios are fair:
-#   - time to first window: from the process start until its first window is mapped;
+#   - time to first window: from the process start until its first window is mapped (polled every
+#     5 ms plus one xdotool start, a few ms; at 20 ms the steps hid differences of that size);
 #   - private memory: anonymous resident memory (smaps_rollup "Anonymous") 3 s after the window,
 #     idling in the game's first screen (its menu);
 #   - CPU while idling in that menu for 5 s, and (Carom only) CPU over 5 s of play.
@@ -36,10 +37,10 @@ measure() {
   t0=$(now_ms)
   HOME="$home" "$@" >"$WORK/$name.out" 2>&1 &
   pid=$!
-  for _ in $(seq 600); do
+  for _ in $(seq 2400); do
     if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then first=$(($(now_ms) - t0)); break; fi
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.02
+    sleep 0.005
   done
   if [ -z "$first" ]; then
     echo "$name: no window (see its output below)"

@@ -34,7 +34,6 @@
 #include "platform/log/Log.h"
 #include "platform/native/NativeVibrationPlugin.h"
 #include "platform/publisher/PublisherSdk.h"
-#include "platform/render/GLDriverPreload.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/resources/Resources.h"
@@ -308,8 +307,6 @@ int GameApp::Main(int argc, char** argv) {
         std::printf("carom %s\n", CAROM_VERSION);
         return 0;
     }
-    // A game in a window: the GL driver loads behind the save store and SDL's video start.
-    if (o.command.empty() && !o.app.headless) engine::GLDriverPreload::Start();
     engine::Resources::SetRoot(o.app.dataDir.empty() ? engine::Resources::DefaultRoot(argv[0]) : fs::path(o.app.dataDir));
     if (!SceneSetup::LoadLayers(&error)) {
         std::fprintf(stderr, "carom: %s\n", error.c_str());

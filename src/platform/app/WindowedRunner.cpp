@@ -20,9 +20,8 @@
 #endif
 
 #include "platform/input/Input.h"
-#include "platform/render/GLDriverPreload.h"
-#include "platform/resources/Resources.h"
 #include "platform/log/Log.h"
+#include "platform/resources/Resources.h"
 #include "detail/render/GLProgramBinaries.h"
 #include "detail/render/GLRenderBackend.h"
 #include "detail/render/GLShaders.h"
@@ -84,8 +83,6 @@ bool WindowedRunner::Open(std::string* error) {
     }
     if (_placement && _placement->fullscreen) _options.fullscreen = true;
     FitToUsableArea();
-    // A GL window loads the driver: the one preloaded (if any) is ready first.
-    GLDriverPreload::Finish();
     _window = SDL_CreateWindow("Carom", _x, _y, _options.width, _options.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                    (_options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));

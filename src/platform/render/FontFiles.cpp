@@ -36,16 +36,25 @@ std::string Lookup(int weight, const char* fallback) {
     FcPatternDestroy(pattern);
     return path;
 }
+
+// Both faces are looked up together, then fontconfig is shut down: nothing else in the process
+// asks it, and its configuration and cache indexes (about 0.15 MB) would stay for the whole game.
+struct Faces {
+    std::string regular, bold;
+};
+
+const Faces& Found() {
+    static const Faces faces = [] {
+        Faces f{Lookup(FC_WEIGHT_REGULAR, FontFiles::FallbackRegular), Lookup(FC_WEIGHT_BOLD, FontFiles::FallbackBold)};
+        FcFini();
+        return f;
+    }();
+    return faces;
+}
 }  // namespace
 
-const std::string& FontFiles::Regular() {
-    static const std::string path = Lookup(FC_WEIGHT_REGULAR, FallbackRegular);
-    return path;
-}
+const std::string& FontFiles::Regular() { return Found().regular; }
 
-const std::string& FontFiles::Bold() {
-    static const std::string path = Lookup(FC_WEIGHT_BOLD, FallbackBold);
-    return path;
-}
+const std::string& FontFiles::Bold() { return Found().bold; }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -70,6 +71,10 @@ bool GLRenderBackend::Init(std::string* error) {
         !Link(_programs[PFog], FullscreenVertex, FogFragment, error) ||
         !Link(_programs[PGradient], FullscreenVertex, GradientFragment, error))
         return false;
+    // See SettleDriver: the wait is for llvmpipe's pool of command buffers; a GPU driver keeps its
+    // own pace, and a wait there would only stall the CPU.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    _settleBeforeSceneBuffer = renderer && std::string_view(renderer).find("llvmpipe") != std::string_view::npos;
     glGenBuffers(1, &_instanceVbo);
     glGenVertexArrays(1, &_emptyVao);
     glGenTextures(1, &_white);
@@ -293,7 +298,7 @@ void GLRenderBackend::SettleDriver() {
     // Waiting before each pass that references the scene buffer puts that pass in the first
     // buffer, which the next frames reuse. The wait costs no CPU: the passes before it are drawn
     // by the driver's threads meanwhile, and the view's drawing depends on them anyway.
-    glFinish();
+    if (_settleBeforeSceneBuffer) glFinish();
 }
 
 void GLRenderBackend::FreeOffscreen(Offscreen& o) {

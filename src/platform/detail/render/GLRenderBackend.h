@@ -106,6 +106,7 @@ private:
     // Frames in a row that showed the kept image; at kReleaseDepthAfterKeptFrames (half a second
     // at 60 fps) the scene's depth is freed.
     int _keptPresents = 0;
+    bool _settleBeforeSceneBuffer = false;  // the driver is llvmpipe (see SettleDriver)
     static constexpr int kReleaseDepthAfterKeptFrames = 30;
     bool _blitTried = false;
     bool _viewOffscreen = false;
