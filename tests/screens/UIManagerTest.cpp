@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screens/UIManager.h"
@@ -126,14 +127,22 @@ TEST_F(UIManagerStack, UnknownNamesLogAndChangeNothing) {
     EXPECT_EQ(Stack(), (V{"GameUI"}));
 }
 
+// A "UI" root woken with a manager that lists `prefabs` (and an object of its own first, when
+// `ownChild` is given), as the scene prefab holds it.
+UIManager* WakeManager(GameFixture& game, std::vector<std::string> prefabs, const char* ownChild = nullptr) {
+    auto* root = game.scene.CreateObject("UI");
+    root->SetActive(false);
+    if (ownChild) game.scene.CreateObject(ownChild, root->GetTransform());
+    auto* m = root->AddComponent<UIManager>();
+    m->ScreenPrefabs = std::move(prefabs);
+    root->SetActive(true);
+    return m;
+}
+
 TEST(UIManagerPrefabs, AMissingScreenPrefabIsNamedAndTheOthersLoad) {
     GameFixture game;
     LogCapture log;
-    auto* root = game.scene.CreateObject("UI");
-    root->SetActive(false);
-    auto* m = root->AddComponent<UIManager>();
-    m->ScreenPrefabs = {"NoSuchUI", "HintUI"};
-    root->SetActive(true);
+    auto* m = WakeManager(game, {"NoSuchUI", "HintUI"});
     EXPECT_TRUE(log.Contains("Prefabs/UI/NoSuchUI")) << (log.lines.empty() ? "" : log.lines.front().text);
     EXPECT_TRUE(m->GetUI("HintUI"));
     EXPECT_FALSE(m->IsOpening("HintUI"));  // screens start hidden
@@ -146,12 +155,8 @@ TEST(UIManagerPrefabs, AMissingScreenPrefabIsNamedAndTheOthersLoad) {
 // nothing of them is in the scene and asking whether one is open builds nothing.
 TEST(UIManagerPrefabs, AScreenIsBuiltOnFirstAskingInItsListPlace) {
     GameFixture game;
-    auto* root = game.scene.CreateObject("UI");
-    root->SetActive(false);
-    game.scene.CreateObject("Own", root->GetTransform());
-    auto* m = root->AddComponent<UIManager>();
-    m->ScreenPrefabs = {"GameOverUI", "GameWinUI", "PauseUI", "HintUI"};
-    root->SetActive(true);
+    auto* m = WakeManager(game, {"GameOverUI", "GameWinUI", "PauseUI", "HintUI"}, "Own");
+    engine::SceneObject* root = m->GetGameObject();
     auto children = [&] {
         std::vector<std::string> names;
         for (size_t i = 0; i < root->GetTransform()->ChildCount(); ++i)
@@ -181,11 +186,8 @@ TEST(UIManagerPrefabs, AScreenIsBuiltOnFirstAskingInItsListPlace) {
 TEST(UIManagerPrefabs, TwoScreensOfOneNameAreReportedAtStartAndTheFirstIsKept) {
     GameFixture game;
     LogCapture log;
-    auto* root = game.scene.CreateObject("UI");
-    root->SetActive(false);
-    auto* m = root->AddComponent<UIManager>();
-    m->ScreenPrefabs = {"HintUI", "HintUI"};
-    root->SetActive(true);
+    auto* m = WakeManager(game, {"HintUI", "HintUI"});
+    engine::SceneObject* root = m->GetGameObject();
     EXPECT_TRUE(log.Contains("UIManager: two screens are named \"HintUI\"; Prefabs/UI/HintUI is not registered"));
     m->Open("HintUI");
     EXPECT_TRUE(m->IsOpening("HintUI"));
