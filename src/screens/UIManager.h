@@ -38,7 +38,7 @@ public:
     std::vector<engine::Ref<UIBase>> UIList;
     std::vector<std::string> ScreenPrefabs;
 
-    // Builds the screens of ScreenPrefabs and registers every screen of UIList.
+    // Registers every screen of UIList and the names of the ScreenPrefabs, loaded but not built.
     void Init() override;
     // Unknown name: logs "Can't find ui with name:<name>" and changes nothing.
     void Open(const std::string& uiname) override;

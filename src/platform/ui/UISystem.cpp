@@ -114,7 +114,6 @@ void UISystem::Walk(SceneObject* obj, WalkState state, const std::set<const Scen
     for (size_t i = 0; i < t->ChildCount(); ++i) Walk(t->GetChild(i)->GetGameObject(), state, clipNodes, visit);
 }
 
-
 void UISystem::WalkAll(const Visitor& visit) const {
     auto clipNodes = ClipNodes();
     for (Canvas* c : Canvases()) {
