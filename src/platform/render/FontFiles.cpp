@@ -37,15 +37,24 @@ std::string Lookup(int weight, const char* fallback) {
     return path;
 }
 
-// Both faces are looked up together, then fontconfig is shut down: nothing else in the process
-// asks it, and its configuration and cache indexes (about 0.15 MB) would stay for the whole game.
 struct Faces {
     std::string regular, bold;
 };
 
+bool Installed(const char* path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// The packaged files when both are there: starting fontconfig reads its whole configuration and
+// cache indexes, a few milliseconds of every start, to answer what the package already says.
+// Otherwise both faces are looked up together, then fontconfig is shut down: nothing else in the
+// process asks it, and its configuration and indexes (about 0.15 MB) would stay for the whole game.
 const Faces& Found() {
     static const Faces faces = [] {
-        Faces f{Lookup(FC_WEIGHT_REGULAR, FontFiles::FallbackRegular), Lookup(FC_WEIGHT_BOLD, FontFiles::FallbackBold)};
+        if (Installed(FontFiles::PackagedRegular) && Installed(FontFiles::PackagedBold))
+            return Faces{FontFiles::PackagedRegular, FontFiles::PackagedBold};
+        Faces f{Lookup(FC_WEIGHT_REGULAR, FontFiles::PackagedRegular), Lookup(FC_WEIGHT_BOLD, FontFiles::PackagedBold)};
         FcFini();
         return f;
     }();
