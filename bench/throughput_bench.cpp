@@ -3,7 +3,8 @@
 // stored solution, side by side in one run. Each is the real binary in a child process, measured
 // in shots per second of its own CPU time (user + system), which is what "shots per second per
 // core" means. Both must win every level, and every iteration must fire the same shots as the
-// first: the figure is only a figure of the same work.
+// first: the figure is only a figure of the same work. Beside it: the share of the CPU time that
+// Bullet's own steps take, and the shots per second that Bullet alone would allow.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -43,11 +44,12 @@ struct Played {
     bool operator==(const Played&) const = default;
 };
 
-// Runs `command`, reading "...: won in N shots" lines; `cpu` gets the child's CPU seconds.
-Played Run(const std::string& command, double& cpu) {
+// Runs `command`, reading "...: won in N shots" lines; `cpu` gets the child's CPU seconds. With
+// `physicsCpu`, the run also times its physics steps (--physics-time) and that figure is read.
+Played Run(const std::string& command, double& cpu, double* physicsCpu = nullptr) {
     Played p;
     const double before = ChildrenCpuSeconds();
-    FILE* out = popen((command + " 2>/dev/null").c_str(), "r");
+    FILE* out = popen((physicsCpu ? command + " --physics-time 2>&1" : command + " 2>/dev/null").c_str(), "r");
     if (!out) return p;
     std::string text;
     char buf[4096];
@@ -63,6 +65,9 @@ Played Run(const std::string& command, double& cpu) {
             p.shots += std::stoi(line.substr(at + 9));
         }
         if (line.find(": lost") != std::string::npos) p.lost = true;
+        constexpr const char* kPhysics = "carom: physics: ";
+        if (physicsCpu && line.rfind(kPhysics, 0) == 0)
+            if (auto at = line.find(" steps, "); at != std::string::npos) *physicsCpu = std::stod(line.substr(at + 8));
     }
     return p;
 }
@@ -92,6 +97,17 @@ void Throughput(benchmark::State& state, const std::string& command) {
     state.counters["levels"] = levels;
     state.counters["shots/run"] = first.shots;
     state.counters["shots/cpu-s"] = cpu > 0.0 ? shots / cpu : 0.0;
+    // The ceiling the physics alone sets: one more run of the same shots timing its Bullet steps
+    // (outside the timed loop, since timing every step costs a system call or two). Its share is
+    // of that run's own CPU time.
+    double timedCpu = 0.0, physicsCpu = -1.0;
+    Played timed = Run(command, timedCpu, &physicsCpu);
+    if (!(timed == first) || physicsCpu <= 0.0) {
+        state.SkipWithError("the run timing its physics fired other shots or printed no physics time");
+        return;
+    }
+    state.counters["physics-share"] = physicsCpu / timedCpu;
+    state.counters["physics-bound shots/cpu-s"] = first.shots / physicsCpu;
 }
 
 void BM_AutoplayEveryLevelHeadless(benchmark::State& state) {

@@ -127,6 +127,11 @@ void CommandLine::AddGameFlags() {
            "Play as if today were this date (daily limits, the rating prompt)")
         ->type_name("YYYY-MM-DD")
         ->group(kGameGroup);
+    app.add_flag("--physics-time", out.physicsTime,
+                 "At exit, print to stderr how many physics steps ran and the CPU time they took in the physics "
+                 "engine itself (a measure for benchmarks; timing every step costs a little)")
+        ->disable_flag_override()
+        ->group(kGameGroup);
 }
 
 void CommandLine::AddLevelCommands() {

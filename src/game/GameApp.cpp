@@ -33,6 +33,7 @@
 #include "platform/input/SdlInputAdapter.h"
 #include "platform/log/Log.h"
 #include "platform/native/NativeVibrationPlugin.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
@@ -307,6 +308,17 @@ int GameApp::Main(int argc, char** argv) {
         std::printf("carom %s\n", CAROM_VERSION);
         return 0;
     }
+    // Reported on every way out below, the tool commands' included.
+    struct PhysicsTimeReport {
+        bool on;
+        ~PhysicsTimeReport() {
+            if (!on) return;
+            auto t = engine::PhysicsWorld::StepTimingTotals();
+            std::fprintf(stderr, "carom: physics: %lld steps, %.3f s of CPU in the physics engine\n",
+                         static_cast<long long>(t.steps), t.cpuSeconds);
+        }
+    } physicsTimeReport{o.physicsTime};
+    engine::PhysicsWorld::SetStepTiming(o.physicsTime);
     engine::Resources::SetRoot(o.app.dataDir.empty() ? engine::Resources::DefaultRoot(argv[0]) : fs::path(o.app.dataDir));
     if (!SceneSetup::LoadLayers(&error)) {
         std::fprintf(stderr, "carom: %s\n", error.c_str());

@@ -21,6 +21,7 @@ struct GameOptions {
     std::optional<float> adsFill;             // the ad network's fill rate for this run, 0..1
     std::string analyticsLog;                 // every analytics event as a JSON line
     std::optional<engine::WallClock::Date> date;  // today's date for this run
+    bool physicsTime = false;  // --physics-time: at exit, the CPU time Bullet's steps took
 
     // The tool command, empty for a game: {"level", "check"}, {"prefs", "get"}, ...
     std::vector<std::string> command;

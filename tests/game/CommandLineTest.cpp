@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -120,6 +121,25 @@ TEST(CommandLine, HeadlessRunsCountLaunches) {
     EXPECT_EQ(RunProcess(bin + " prefs list --save-dir " + dir.string()).out, "");
     EXPECT_EQ(RunProcess(bin + " --frames 2>/dev/null").code, 2) << "a bad flag exits 2";
     fs::remove_all(dir);
+}
+
+TEST(CommandLine, PhysicsTimeReportsTheStepsOfTheSameReplay) {
+    // The measure changes nothing of what is played, and counts every step of it.
+    std::string bin = CAROM_BINARY_PATH;
+    std::string data = CAROM_SOURCE_DATA_DIR;
+    std::string replay = bin + " --data " + data + " level replay " + data + "/Solutions/Level_1_3.json";
+    auto plain = RunProcess(replay + " 2>/dev/null");
+    auto timed = RunProcess(replay + " --physics-time 2>&1 >/dev/null");
+    auto timedOut = RunProcess(replay + " --physics-time 2>/dev/null");
+    ASSERT_EQ(plain.code, 0) << plain.out;
+    EXPECT_EQ(timedOut.out, plain.out);
+    long long steps = 0;
+    double seconds = -1.0;
+    ASSERT_EQ(std::sscanf(timed.out.c_str(), "carom: physics: %lld steps, %lf s of CPU in the physics engine", &steps, &seconds), 2)
+        << timed.out;
+    EXPECT_GT(steps, 100) << "a replay of three shots steps for seconds of game time";
+    EXPECT_GT(seconds, 0.0);
+    EXPECT_EQ(RunProcess(replay + " 2>&1 >/dev/null").out.find("physics:"), std::string::npos) << "off by default";
 }
 
 TEST(CommandLine, LevelFileWhoseGroupDoesNotFitIsOneLine) {
@@ -280,7 +300,8 @@ TEST(CommandLine, UsageErrorsAndHelpOnTheTerminal) {
     for (const Help& h : std::vector<Help>{
              {"", {"--headless", "--frames N", "--screenshot FILE", "--size WxH", "--width W", "--height H", "--fullscreen",
                    "--seed N", "--data DIR", "--save-dir DIR", "--level G-S", "--autoplay", "--levels N",
-                   "--ads-fill RATE", "--analytics-log FILE", "--date YYYY-MM-DD", "--version", "level", "skins", "prefs"}},
+                   "--ads-fill RATE", "--analytics-log FILE", "--date YYYY-MM-DD", "--physics-time", "--version", "level",
+                   "skins", "prefs"}},
              {"level", {"check", "solve", "replay", "stats", "sheet", "picture"}},
              {"level check", {"PATH"}},
              {"level solve", {"--output DIR", "--jobs N", "PATH"}},

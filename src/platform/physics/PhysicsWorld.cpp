@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "platform/physics/Collider.h"
 #include "detail/physics/PhysicsWorldInternal.h"
@@ -601,6 +602,21 @@ void PhysicsWorld::PrepareSleep(float dt) {
     }
 }
 
+namespace {
+bool s_stepTimingOn = false;
+PhysicsWorld::StepTiming s_stepTiming;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+}  // namespace
+
+void PhysicsWorld::SetStepTiming(bool on) { s_stepTimingOn = on; }
+
+PhysicsWorld::StepTiming PhysicsWorld::StepTimingTotals() { return s_stepTiming; }
+
 void PhysicsWorld::Step(float dt) {
     if (dt <= 0.0f) return;
     _lastDt = dt;
@@ -617,7 +633,14 @@ void PhysicsWorld::Step(float dt) {
         rb.setAngularVelocity(rb.getAngularVelocity() * (1.0f / (1.0f + b->_angularDrag * dt)));
     }
     _stepping = true;
-    _world->stepSimulation(dt, 0, dt);
+    if (s_stepTimingOn) {
+        const double before = ThreadCpuSeconds();
+        _world->stepSimulation(dt, 0, dt);
+        s_stepTiming.cpuSeconds += ThreadCpuSeconds() - before;
+        ++s_stepTiming.steps;
+    } else {
+        _world->stepSimulation(dt, 0, dt);
+    }
     _stepping = false;
     _aabbsStale = true;
     WriteBack();

@@ -118,6 +118,16 @@ public:
     // objects that stayed asleep or static through the step as they were (the default). Both give
     // the same pairs and events; tests compare them.
     void SetReadEveryManifold(bool on) { _readEveryManifold = on; }
+    // CPU time the stepping thread spent inside Bullet's own steps, across every world, counted
+    // only while timing is on (reading a thread's CPU clock around each step is a system call):
+    // what the physics of a run costs by itself, whatever the game does around it. Off by default;
+    // meant for one thread (a tool's main thread).
+    struct StepTiming {
+        int64_t steps = 0;
+        double cpuSeconds = 0.0;
+    };
+    static void SetStepTiming(bool on);
+    static StepTiming StepTimingTotals();
 
     // Registration, called by the components (OnEnable / OnDisable / destruction).
     void RegisterCollider(Collider* c);
