@@ -72,8 +72,7 @@ Played Run(const std::string& command, double& cpu, double* physicsCpu = nullptr
     return p;
 }
 
-void Throughput(benchmark::State& state, const std::string& command) {
-    const int levels = ShippedLevelCount();
+void Throughput(benchmark::State& state, const std::string& command, int levels) {
     Played first;
     double cpu = 0.0;
     int shots = 0;
@@ -110,18 +109,26 @@ void Throughput(benchmark::State& state, const std::string& command) {
     state.counters["physics-bound shots/cpu-s"] = first.shots / physicsCpu;
 }
 
-void BM_AutoplayEveryLevelHeadless(benchmark::State& state) {
+void Autoplay(benchmark::State& state, int levels) {
     const fs::path save = fs::temp_directory_path() / ("carom-bench-autoplay-" + std::to_string(::getpid()));
     fs::remove_all(save);
-    Throughput(state, Binary().string() + " --autoplay --headless --levels " + std::to_string(ShippedLevelCount()) +
-                          " --save-dir " + save.string());
+    Throughput(state,
+               Binary().string() + " --autoplay --headless --levels " + std::to_string(levels) + " --save-dir " + save.string(),
+               levels);
     fs::remove_all(save);
 }
+
+// The first 30 levels (six groups, three of them with a diamond level) and every shipped level.
+void BM_AutoplayThirtyLevelsHeadless(benchmark::State& state) { Autoplay(state, 30); }
+BENCHMARK(BM_AutoplayThirtyLevelsHeadless)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AutoplayEveryLevelHeadless(benchmark::State& state) { Autoplay(state, ShippedLevelCount()); }
 BENCHMARK(BM_AutoplayEveryLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReplayEverySolution(benchmark::State& state) {
-    Throughput(state, Binary().string() + " --data " + CAROM_SOURCE_DATA_DIR + " level replay " + CAROM_SOURCE_DATA_DIR +
-                          "/Solutions");
+    Throughput(state,
+               Binary().string() + " --data " + CAROM_SOURCE_DATA_DIR + " level replay " + CAROM_SOURCE_DATA_DIR + "/Solutions",
+               ShippedLevelCount());
 }
 BENCHMARK(BM_ReplayEverySolution)->Unit(benchmark::kMillisecond)->Iterations(3);
 
