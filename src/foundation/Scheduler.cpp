@@ -48,6 +48,7 @@ void Scheduler::Pass(std::vector<Entry>& list, Cursor& cursor, IsDue isDue, Adva
         cursor.firedRemoved = false;
         // A copy: the callback may grow the list and move its storage.
         OnScheduler callback = list[cursor.index].Callback;
+        ++_callbacksRun;
         callback();
         if (cursor.firedRemoved) continue;  // the next entry already stands at the cursor
         Entry& fired = list[cursor.index];
@@ -111,9 +112,16 @@ void Scheduler::Update() {
     Pass(
         _frameDelegates, _frameCursor, [this](const FrameScheduler& e) { return e.RealFrame <= _curFrame; },
         [](FrameScheduler& e) { e.RealFrame += e.Frame; });
-    Pass(
-        _timeSchedulers, _timeCursor, [this](const TimeScheduler& e) { return e.RealTime <= Now() + kTimeEpsilon; },
-        [](TimeScheduler& e) { e.RealTime += e.Time; });
+    double now = Now();
+    uint64_t readAfter = _callbacksRun;
+    auto timeDue = [this, &now, &readAfter](const TimeScheduler& e) {
+        if (_callbacksRun != readAfter) {
+            now = Now();
+            readAfter = _callbacksRun;
+        }
+        return e.RealTime <= now + kTimeEpsilon;
+    };
+    Pass(_timeSchedulers, _timeCursor, timeDue, [](TimeScheduler& e) { e.RealTime += e.Time; });
 
     // Updators: every callback in list order; removals during the pass shift the cursor.
     struct Reset {

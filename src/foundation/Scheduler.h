@@ -39,7 +39,9 @@ public:
         OnScheduler Callback;
     };
 
-    // Seconds of game time; read afresh for every timer entry examined.
+    // Seconds of game time; read when the timer pass starts and again after every callback that
+    // ran (between two callbacks no code runs that could move it), so each entry is judged by the
+    // time as it stands when it is examined.
     using TimeSource = std::function<double()>;
 
     // The one instance, alive from first use to the end of the process.
@@ -95,6 +97,7 @@ private:
     std::vector<TimeScheduler> _timeSchedulers;
     std::vector<OnScheduler> _updateScheduler;
     uint32_t _curFrame = 0;
+    uint64_t _callbacksRun = 0;  // callbacks that ran, in every pass: what may have moved the time
     uint32_t _curAllotID = 0;
     Cursor _frameCursor;
     Cursor _timeCursor;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Const.h"
+#include "objects/WallBend.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -77,8 +78,8 @@ void WallFlex::Awake() {
         auto cells = [](float units) { return std::clamp(static_cast<int>(std::ceil(std::fabs(units) * 5.0f)), 2, 96); };
         Part p;
         p.mesh = BendableBox(cells(s.x * cs.x), cells(s.z * cs.z));
-        p.rest = p.mesh->Vertices();
-        p.work = p.rest;
+        p.bend = std::make_shared<WallBend>(p.mesh->Vertices());
+        p.mesh->SetSource(p.bend);
         p.offset = child->LocalPosition();
         p.scale = cs;
         mr->SetMesh(p.mesh);
@@ -118,18 +119,26 @@ void WallFlex::Update() {
 
 void WallFlex::ShapeDent(int along, float sa) {
     if (_dentShaped && _dentAlong == along && _dentScale == sa) return;
+    _peakNear = 0.0f;
+    _peakFar = 0.0f;
     for (Part& p : _parts) {
-        p.bump.resize(p.rest.size());
-        p.facing.resize(p.rest.size());
-        for (size_t i = 0; i < p.rest.size(); ++i) {
-            Vector3 v = p.rest[i];
+        const std::vector<Vector3>& rest = p.bend->Rest();
+        std::vector<float>& bump = p.bend->Bump();
+        std::vector<float>& facing = p.bend->Facing();
+        bump.resize(rest.size());
+        facing.resize(rest.size());
+        for (size_t i = 0; i < rest.size(); ++i) {
+            Vector3 v = rest[i];
             // Where the vertex is in the wall's frame, and how far along the wall (world units)
             // from the hit.
             float local = Axis(p.offset, along) + Axis(p.scale, along) * Axis(v, along);
             float d = (local - Axis(_hit, along)) * sa / DentWidth;
-            p.bump[i] = std::exp(-d * d);
+            bump[i] = std::exp(-d * d);
             // The side facing the ball gives fully, the far side half: a squash and a bend.
-            p.facing[i] = Axis(v, _normalAxis) * _side > 0.0f ? 1.0f : 0.5f;
+            const bool near = Axis(v, _normalAxis) * _side > 0.0f;
+            facing[i] = near ? 1.0f : 0.5f;
+            float& peak = near ? _peakNear : _peakFar;
+            peak = std::max(peak, bump[i]);
         }
     }
     _dentShaped = true;
@@ -144,25 +153,18 @@ void WallFlex::Apply(float amount) {
     const float sn = std::max(1e-4f, std::fabs(Axis(s, _normalAxis)));
     const float sa = std::fabs(Axis(s, along));
     if (amount != 0.0f) ShapeDent(along, sa);
-    float shown = 0.0f;
+    // A vertex shifts by pressure × bump × facing (world units). Rounding is monotonic, so the
+    // largest shift is the one of the largest bump on either side: the vertices themselves are
+    // not needed to know it.
+    const float pressure = -_side * _depth * amount;
+    _shown = amount == 0.0f || _parts.empty()
+                 ? 0.0f
+                 : std::max(std::fabs(pressure * _peakNear * 1.0f), std::fabs(pressure * _peakFar * 0.5f));
     for (Part& p : _parts) {
-        if (amount == 0.0f) {
-            p.work = p.rest;
-        } else {
-            const float toLocal = sn * std::max(1e-4f, std::fabs(Axis(p.scale, _normalAxis)));
-            for (size_t i = 0; i < p.rest.size(); ++i) {
-                Vector3 v = p.rest[i];
-                float worldShift = -_side * _depth * amount * p.bump[i] * p.facing[i];
-                Axis(v, _normalAxis) += worldShift / toLocal;
-                p.work[i] = v;
-                shown = std::max(shown, std::fabs(worldShift));
-            }
-        }
-        p.mesh->SwapVertices(p.work);
-        p.mesh->RecalculateBounds();
-        // The mesh now holds this frame's positions; `work` holds last frame's, same size.
+        const float toLocal = sn * std::max(1e-4f, std::fabs(Axis(p.scale, _normalAxis)));
+        p.bend->SetBend(amount == 0.0f, _normalAxis, pressure, toLocal);
+        p.mesh->Invalidate();
     }
-    _shown = shown;
 }
 
 }  // namespace GameLogic

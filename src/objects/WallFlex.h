@@ -11,12 +11,15 @@ class Mesh;
 
 namespace GameLogic {
 
+class WallBend;
+
 // Makes a springy wall give when a ball (tag "Player") hits it: the wall's meshes (the mesh
 // renderers of its direct children) bend away from the ball around the contact point, squashing
 // the side that was hit more than the far side, and spring back in a damped wobble that ends at
 // rest after `Seconds`. Only the meshes move; the collider and the physics never change. Each
-// child gets its own box mesh, subdivided so that it can bend. Sits on the wall's object, beside
-// the wall's collider. Driven by the game clock.
+// child gets its own box mesh, subdivided so that it can bend, whose positions are made only when
+// the mesh is read (WallBend); the displacement shown is known without them. Sits on the wall's
+// object, beside the wall's collider. Driven by the game clock.
 class WallFlex : public engine::Behaviour {
 public:
     static constexpr float Seconds = 0.7f;
@@ -39,17 +42,11 @@ public:
 private:
     struct Part {
         std::shared_ptr<engine::Mesh> mesh;
-        std::vector<engine::Vector3> rest;
-        std::vector<engine::Vector3> work;
+        std::shared_ptr<WallBend> bend;
         engine::Vector3 offset;  // the child's local position and scale in the wall's frame
         engine::Vector3 scale;
-        // Per vertex, for the current hit: the dent's bell (1 at the hit, falling off along the
-        // wall) and how much of it the vertex takes (the facing side 1, the far side 0.5). They stay
-        // the same through one wobble, which then only scales them.
-        std::vector<float> bump;
-        std::vector<float> facing;
     };
-    // Fills every part's `bump` and `facing` for the hit, unless they are already for it.
+    // Fills every part's bump and facing for the hit, unless they are already for it.
     void ShapeDent(int along, float sa);
     void Apply(float amount);
 
@@ -64,6 +61,10 @@ private:
     bool _dentShaped = false;
     int _dentAlong = 0;
     float _dentScale = 0.0f;
+    // The largest bump over the vertices of every part on the side facing the ball, and on the
+    // far side (0 where there is none): where the largest shift of a bend lies.
+    float _peakNear = 0.0f;
+    float _peakFar = 0.0f;
 };
 
 }  // namespace GameLogic

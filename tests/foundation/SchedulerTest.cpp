@@ -63,6 +63,29 @@ TEST_F(SchedulerTest, LoopingFrameEntryCountsFromThePreviousDueFrame) {
     EXPECT_EQ(ticks.size(), 3u);
 }
 
+// The time is read once for the entries of a pass, and again after a callback: one that moves it
+// makes the entries after it due in the same pass, those before it wait for the next tick; a
+// frame entry's callback moves it before the timer pass reads it.
+TEST_F(SchedulerTest, TimerEntriesSeeTheTimeAsItStandsWhenExamined) {
+    Target early = Make("early"), mover = Make("mover"), late = Make("late"), frame = Make("frame");
+    sched.AddTimer(2.0f, false, early.Cb());
+    sched.AddTimer(1.0f, false, mover.Cb());
+    sched.AddTimer(2.0f, false, late.Cb());
+    mover.then = [&] { now = 2.0; };
+    now = 1.0;
+    sched.Update();
+    EXPECT_EQ(log, (std::vector<std::string>{"mover", "late"}));
+    sched.Update();
+    EXPECT_EQ(log, (std::vector<std::string>{"mover", "late", "early"}));
+
+    log.clear();
+    sched.AddTimer(1.0f, false, late.Cb());  // due at 3
+    sched.AddFrame(1, false, frame.Cb());
+    frame.then = [&] { now = 3.0; };
+    sched.Update();
+    EXPECT_EQ(log, (std::vector<std::string>{"frame", "late"}));
+}
+
 TEST_F(SchedulerTest, DueTimersFireInInsertionOrderNotDueTime) {
     Target a = Make("A"), b = Make("B");
     sched.AddTimer(2.0f, false, a.Cb());

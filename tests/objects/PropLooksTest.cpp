@@ -173,6 +173,19 @@ TEST_F(PropLooks, BounceWallFlexesOnARealHitAndComesToRest) {
     const std::vector<Vector3> rest = body->GetMesh()->Vertices();
     auto* box = wall->GetComponent<engine::BoxCollider>();
     const Vector3 size = box->Size(), centre = box->Center();
+    // Both parts' rest shapes, and their scale along the axis the ball will hit.
+    struct Part {
+        const engine::Mesh* mesh;
+        std::vector<Vector3> rest;
+        float scaleX;
+    };
+    std::vector<Part> parts;
+    for (size_t i = 0; i < wall->GetTransform()->ChildCount(); ++i) {
+        engine::Transform* child = wall->GetTransform()->GetChild(i);
+        const engine::Mesh* m = child->GetGameObject()->GetComponent<engine::MeshRenderer>()->GetMesh().get();
+        parts.push_back({m, m->Vertices(), child->LossyScale().x});
+    }
+    ASSERT_EQ(parts.size(), 2u);
 
     game.Seconds(0.3f);
     EXPECT_FALSE(flex->Flexing()) << "nothing has hit it yet";
@@ -180,7 +193,20 @@ TEST_F(PropLooks, BounceWallFlexesOnARealHitAndComesToRest) {
     float most = 0.0f;
     ASSERT_TRUE(RunUntil([&] { return flex->Flexing(); }, 2.0f));
     EXPECT_GT(ball->Position().x, 18.0f) << "it starts when the ball reaches the wall";
-    RunUntil([&] { most = std::max(most, flex->Displacement()); return !flex->Flexing(); }, 2.0f);
+    // The displacement shown is the one the wall's meshes hold when read (in world units along
+    // the hit axis), frame by frame through the wobble.
+    int frames = 0;
+    RunUntil([&] {
+        most = std::max(most, flex->Displacement());
+        float held = 0.0f;
+        for (const Part& p : parts)
+            for (size_t i = 0; i < p.rest.size(); ++i)
+                held = std::max(held, std::fabs(p.mesh->Vertices()[i].x - p.rest[i].x) * p.scaleX);
+        EXPECT_NEAR(held, flex->Displacement(), 1e-5f) << "frame " << frames;
+        ++frames;
+        return !flex->Flexing();
+    }, 2.0f);
+    EXPECT_GT(frames, 20);
     EXPECT_GT(most, 0.05f) << "the wall visibly gives";
     EXPECT_LE(most, GameLogic::WallFlex::MaxDent + 1e-4f);
     EXPECT_FALSE(flex->Flexing());

@@ -28,56 +28,96 @@ void AddQuad(std::vector<uint32_t>& t, uint32_t a, uint32_t b, uint32_t c, uint3
 Mesh::Mesh() : _id(NextResourceId()) {}
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
+    Made();
     _vertices = std::move(v);
-    Touch();
+    VerticesChanged();
 }
 void Mesh::SwapVertices(std::vector<Vector3>& v) {
+    Made();
     _vertices.swap(v);
-    Touch();
+    VerticesChanged();
 }
 void Mesh::SetNormals(std::vector<Vector3> n) {
+    Made();
     _normals = std::move(n);
     Touch();
 }
 void Mesh::SwapNormals(std::vector<Vector3>& n) {
+    Made();
     _normals.swap(n);
     Touch();
 }
 void Mesh::SetUv(std::vector<Vector2> uv) {
+    Made();
     _uv = std::move(uv);
     Touch();
 }
 void Mesh::SwapUv(std::vector<Vector2>& uv) {
+    Made();
     _uv.swap(uv);
     Touch();
 }
 void Mesh::SetColors(std::vector<Color> c) {
+    Made();
     _colors = std::move(c);
     Touch();
 }
 void Mesh::SwapColors(std::vector<Color>& c) {
+    Made();
     _colors.swap(c);
     Touch();
 }
 void Mesh::SetTriangles(std::vector<uint32_t> t) {
     assert(t.size() % 3 == 0);
+    Made();
     _triangles = std::move(t);
     Touch();
 }
 void Mesh::SwapTriangles(std::vector<uint32_t>& t) {
     assert(t.size() % 3 == 0);
+    Made();
     _triangles.swap(t);
     Touch();
 }
 
 void Mesh::Clear() {
+    _pending = false;
     _vertices.clear();
     _normals.clear();
     _uv.clear();
     _colors.clear();
     _triangles.clear();
     _bounds = {};
+    _boundsStale = false;
     Touch();
+}
+
+void Mesh::SetSource(std::shared_ptr<MeshSource> source) {
+    Made();
+    _source = std::move(source);
+}
+
+void Mesh::Invalidate() {
+    Touch();
+    if (_source) _pending = true;
+}
+
+void Mesh::MakePending() const {
+    // Only a mesh given a source can be pending, and SetSource is not const: the mesh is not a
+    // const object, so writing it here is sound.
+    Mesh& self = const_cast<Mesh&>(*this);
+    self._pending = false;
+    // The build is the change Invalidate announced: its setters do not change the version again
+    // (a backend that read the version before the arrays would upload them twice).
+    const uint64_t version = _version;
+    _source->Build(self);
+    self._version = version;
+}
+
+const Bounds& Mesh::GetBounds() const {
+    Made();
+    if (_boundsStale) ComputeBounds();
+    return _bounds;
 }
 
 namespace {
@@ -87,6 +127,11 @@ Float4 Lanes(const Vector3& v) { return Float4{v.x, v.y, v.z, v.z}; }
 }  // namespace
 
 void Mesh::RecalculateBounds() {
+    Made();
+    ComputeBounds();
+}
+
+void Mesh::ComputeBounds() const {
     // All three coordinates in one lane-wise min and max per vertex, with two running boxes (one
     // box's min/max chain waits on each vertex in turn) joined at the end. Lane-wise
     // `p < m ? p : m` is Bounds::Encapsulate's own std::min (and likewise the max), and minimum
@@ -115,6 +160,7 @@ void Mesh::RecalculateBounds() {
         b.max = {hi0[0], hi0[1], hi0[2]};
     }
     _bounds = b;
+    _boundsStale = false;
 }
 
 void Mesh::RecalculateNormals() {

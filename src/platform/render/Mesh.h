@@ -9,11 +9,18 @@
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/MeshSource.h"
 
 namespace engine {
 
 // Vertex and index data on the CPU. The backends upload it on first draw and again whenever
-// Version() changes, so a mesh may be rebuilt every frame (the force arrow) by calling the setters.
+// Version() changes, so a mesh may be rebuilt every frame by calling the setters — or, when its
+// arrays are needed only to be drawn, by a MeshSource that makes them at the next read after
+// Invalidate (see MeshSource.h).
+//
+// Bounds follow the positions: they are computed at the first GetBounds after a change of the
+// positions (RecalculateBounds computes them at once). Reads that make arrays or bounds write the
+// mesh, so a mesh shared between threads has them made first (the factories and Load do).
 //
 // Conventions: front faces wind clockwise seen from the front (Cross(b - a, c - a) points out of
 // the face); positions in the mesh's local units; normals, uv and colours are optional per mesh
@@ -22,13 +29,24 @@ class Mesh {
 public:
     Mesh();
 
-    const std::vector<Vector3>& Vertices() const { return _vertices; }
-    const std::vector<Vector3>& Normals() const { return _normals; }
-    const std::vector<Vector2>& Uv() const { return _uv; }
-    const std::vector<Color>& Colors() const { return _colors; }
-    const std::vector<uint32_t>& Triangles() const { return _triangles; }
-    size_t VertexCount() const { return _vertices.size(); }
-    size_t TriangleCount() const { return _triangles.size() / 3; }
+    // Every read below first has a pending build of the source made.
+    const std::vector<Vector3>& Vertices() const { return Made()._vertices; }
+    const std::vector<Vector3>& Normals() const { return Made()._normals; }
+    const std::vector<Vector2>& Uv() const { return Made()._uv; }
+    const std::vector<Color>& Colors() const { return Made()._colors; }
+    const std::vector<uint32_t>& Triangles() const { return Made()._triangles; }
+    size_t VertexCount() const { return Made()._vertices.size(); }
+    size_t TriangleCount() const { return Made()._triangles.size() / 3; }
+
+    // From now on `source` makes this mesh's arrays at the first read after each Invalidate (none
+    // is pending yet). Null detaches the source (a pending build is made first).
+    void SetSource(std::shared_ptr<MeshSource> source);
+    const std::shared_ptr<MeshSource>& Source() const { return _source; }
+    // The source's state changed: Version() changes now, the arrays are rebuilt when next read.
+    // Without a source only the version changes.
+    void Invalidate();
+    // Whether a build is pending (nothing has read the mesh since the last Invalidate).
+    bool Pending() const { return _pending; }
 
     void SetVertices(std::vector<Vector3> v);
     // Exchanges the positions with `v` (same contract as SetVertices): a mesh animated every frame
@@ -43,12 +61,13 @@ public:
     // Three indices per triangle; indices past the vertex count are a programmer error.
     void SetTriangles(std::vector<uint32_t> t);
     void SwapTriangles(std::vector<uint32_t>& t);
-    // Empties every array (the mesh draws nothing).
+    // Empties every array (the mesh draws nothing); a pending build is dropped, not made.
     void Clear();
+    // Computes the bounds of the positions now (otherwise the next GetBounds does).
     void RecalculateBounds();
     // Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
-    const Bounds& GetBounds() const { return _bounds; }
+    const Bounds& GetBounds() const;
 
     // Unique for the life of the process; lets backends key their GPU copies.
     uint64_t Id() const { return _id; }
@@ -81,12 +100,29 @@ public:
 
 private:
     void Touch() { ++_version; }
+    // The mesh with its pending build made (a setter makes it first too, so that it changes the
+    // arrays the source would have made).
+    const Mesh& Made() const {
+        if (_pending) MakePending();
+        return *this;
+    }
+    void MakePending() const;
+    // The bounds of the positions as they are (the bounds are a cache of them).
+    void ComputeBounds() const;
+    // A change of the positions: the bounds are computed again when read.
+    void VerticesChanged() {
+        Touch();
+        _boundsStale = true;
+    }
     std::vector<Vector3> _vertices;
     std::vector<Vector3> _normals;
     std::vector<Vector2> _uv;
     std::vector<Color> _colors;
     std::vector<uint32_t> _triangles;
-    Bounds _bounds;
+    mutable Bounds _bounds;
+    mutable bool _boundsStale = false;
+    std::shared_ptr<MeshSource> _source;
+    bool _pending = false;
     uint64_t _id;
     uint64_t _version = 1;
     std::string _name;

@@ -89,4 +89,65 @@ TEST(MeshTest, RebuildingBumpsVersionAndClearEmpties) {
     EXPECT_TRUE(m.GetBounds().Empty());
 }
 
+// A source that makes a triangle of size `size`, counting its builds.
+struct TriangleSource : MeshSource {
+    float size = 1.0f;
+    int builds = 0;
+    void Build(Mesh& m) override {
+        ++builds;
+        m.SetVertices({{0, 0, 0}, {0, 0, size}, {size, 0, 0}});
+        m.SetTriangles({0, 1, 2});
+    }
+};
+
+TEST(MeshTest, ASourceBuildsAtTheFirstReadAfterAChangeOnce) {
+    Mesh m;
+    auto src = std::make_shared<TriangleSource>();
+    m.SetSource(src);
+    EXPECT_EQ(m.VertexCount(), 0u) << "nothing pending before the first change";
+    EXPECT_EQ(src->builds, 0);
+
+    // Changes that nobody reads cost no build; the version still changes at once, and a read
+    // leaves it where the change put it.
+    const uint64_t v0 = m.Version();
+    src->size = 2.0f;
+    m.Invalidate();
+    src->size = 3.0f;
+    m.Invalidate();
+    const uint64_t v1 = m.Version();
+    EXPECT_GT(v1, v0);
+    EXPECT_EQ(src->builds, 0);
+    EXPECT_TRUE(m.Pending());
+    // Any read makes the arrays and bounds of the source's latest state, once.
+    ExpectNear(m.GetBounds().max, {3, 0, 3}, 0, "bounds of the latest state");
+    EXPECT_EQ(m.TriangleCount(), 1u);
+    EXPECT_EQ(m.Vertices()[1], (Vector3{0, 0, 3}));
+    EXPECT_EQ(src->builds, 1);
+    EXPECT_EQ(m.Version(), v1);
+    EXPECT_FALSE(m.Pending());
+
+    // A setter on a pending mesh changes what the source made; Clear drops a pending build.
+    src->size = 4.0f;
+    m.Invalidate();
+    m.SetColors({Color::White(), Color::White(), Color::White()});
+    EXPECT_EQ(src->builds, 2);
+    EXPECT_EQ(m.Vertices()[1], (Vector3{0, 0, 4}));
+    EXPECT_EQ(m.Colors().size(), 3u);
+    m.Invalidate();
+    m.Clear();
+    EXPECT_EQ(m.VertexCount(), 0u);
+    EXPECT_TRUE(m.GetBounds().Empty());
+    EXPECT_EQ(src->builds, 2);
+}
+
+TEST(MeshTest, BoundsFollowThePositionsWhenRead) {
+    Mesh m;
+    m.SetVertices({{0, 0, 0}, {1, 2, 3}});
+    ExpectNear(m.GetBounds().max, {1, 2, 3}, 0, "first read");
+    std::vector<Vector3> v{{-1, 0, 0}, {0, 5, 0}};
+    m.SwapVertices(v);
+    ExpectNear(m.GetBounds().min, {-1, 0, 0}, 0, "after a swap");
+    ExpectNear(m.GetBounds().max, {0, 5, 0}, 0, "after a swap");
+}
+
 }  // namespace
