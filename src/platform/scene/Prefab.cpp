@@ -42,7 +42,8 @@ FieldReader::FieldReader(const json& fields, PrefabContext& ctx, std::string_vie
         _spill.resize(n);
         _keys = _spill.data();
     }
-    for (auto it = _fields.begin(); it != _fields.end(); ++it) _keys[_keyCount++] = Key{&it.key(), &it.value(), false};
+    // The object's own map, walked directly (json's iterator checks the value's type at every step).
+    for (const auto& [name, value] : _fields.get_ref<const json::object_t&>()) _keys[_keyCount++] = Key{&name, &value, false};
 }
 
 const FieldReader::Key* FieldReader::FindKey(std::string_view key) const {
