@@ -438,6 +438,7 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
         if (!comps->is_array()) {
             r.Report("components", "expected a list");
         } else {
+            obj.ReserveComponents(comps->size());
             for (size_t i = 0; i < comps->size(); ++i) {
                 const json& cj = (*comps)[i];
                 auto field = [i] { return "components[" + std::to_string(i) + "]"; };
@@ -478,6 +479,7 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
         if (!kids->is_array()) {
             r.Report("children", "expected a list of nodes");
         } else {
+            obj.GetTransform()->ReserveChildren(kids->size());
             for (const json& k : *kids) {
                 auto child = BuildNode(asset, k, scene, ctx, path, depth + 1);
                 if (child) obj.GetTransform()->AttachBuiltChild(std::move(child));
