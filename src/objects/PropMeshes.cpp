@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Mathf.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -48,9 +53,29 @@ struct Builder {
 
 Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 
-}  // namespace
+// A shape's arguments, byte for byte, behind a tag naming the shape.
+template <class... Args>
+std::string ShapeKey(char shape, const Args&... args) {
+    static_assert((std::is_trivially_copyable_v<Args> && ...));
+    std::string key(1, shape);
+    (key.append(reinterpret_cast<const char*>(&args), sizeof(Args)), ...);
+    return key;
+}
 
-std::shared_ptr<Mesh> PropMeshes::Ring(float inner, float outer, int segments, Color innerColor, Color outerColor) {
+// While tools keep what their games load (engine::Resources::KeepLoaded), a shape asked for again
+// with the same arguments is the mesh built the first time: no look changes a mesh it was given,
+// and a tool's games build the same props again and again. Games build each anew.
+std::shared_ptr<Mesh> Shared(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& build) {
+    using Table = std::unordered_map<std::string, std::shared_ptr<Mesh>>;
+    static std::weak_ptr<Table> slot;
+    auto table = engine::Resources::KeptTable(slot);
+    if (!table) return build();
+    auto& mesh = (*table)[key];
+    if (!mesh) mesh = build();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> BuildRing(float inner, float outer, int segments, Color innerColor, Color outerColor) {
     Builder b;
     segments = std::max(segments, 3);
     for (int i = 0; i <= segments; ++i) {
@@ -66,7 +91,7 @@ std::shared_ptr<Mesh> PropMeshes::Ring(float inner, float outer, int segments, C
     return b.Done("PropRing");
 }
 
-std::shared_ptr<Mesh> PropMeshes::Chevron(float halfWidth, float length, float thickness, Color color, float at) {
+std::shared_ptr<Mesh> BuildChevron(float halfWidth, float length, float thickness, Color color, float at) {
     Builder b;
     const float tip = at + length * 0.5f, tail = at - length * 0.5f;
     // Each arm from its open end to the tip, `thickness` measured along z.
@@ -80,8 +105,8 @@ std::shared_ptr<Mesh> PropMeshes::Chevron(float halfWidth, float length, float t
     return b.Done("PropChevron");
 }
 
-std::shared_ptr<Mesh> PropMeshes::Spiral(int arms, float turns, float inner, float outer, float width, Color rim,
-                                         Color centre) {
+std::shared_ptr<Mesh> BuildSpiral(int arms, float turns, float inner, float outer, float width, Color rim,
+                                  Color centre) {
     Builder b;
     constexpr int Steps = 48;
     for (int arm = 0; arm < arms; ++arm) {
@@ -107,7 +132,7 @@ std::shared_ptr<Mesh> PropMeshes::Spiral(int arms, float turns, float inner, flo
     return b.Done("PropSpiral");
 }
 
-std::shared_ptr<Mesh> PropMeshes::Dashes(float length, float width, float dash, float gap, Color color) {
+std::shared_ptr<Mesh> BuildDashes(float length, float width, float dash, float gap, Color color) {
     Builder b;
     const float h = width * 0.5f;
     for (float z = 0.0f; z < length; z += dash + gap) {
@@ -123,6 +148,29 @@ std::shared_ptr<Mesh> PropMeshes::Dashes(float length, float width, float dash, 
         b.Quad(a, c, d, e);
     }
     return b.Done("PropDashes");
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> PropMeshes::Ring(float inner, float outer, int segments, Color innerColor, Color outerColor) {
+    return Shared(ShapeKey('R', inner, outer, segments, innerColor, outerColor),
+                  [&] { return BuildRing(inner, outer, segments, innerColor, outerColor); });
+}
+
+std::shared_ptr<Mesh> PropMeshes::Chevron(float halfWidth, float length, float thickness, Color color, float at) {
+    return Shared(ShapeKey('C', halfWidth, length, thickness, color, at),
+                  [&] { return BuildChevron(halfWidth, length, thickness, color, at); });
+}
+
+std::shared_ptr<Mesh> PropMeshes::Spiral(int arms, float turns, float inner, float outer, float width, Color rim,
+                                         Color centre) {
+    return Shared(ShapeKey('S', arms, turns, inner, outer, width, rim, centre),
+                  [&] { return BuildSpiral(arms, turns, inner, outer, width, rim, centre); });
+}
+
+std::shared_ptr<Mesh> PropMeshes::Dashes(float length, float width, float dash, float gap, Color color) {
+    return Shared(ShapeKey('D', length, width, dash, gap, color),
+                  [&] { return BuildDashes(length, width, dash, gap, color); });
 }
 
 engine::MeshRenderer* PropMeshes::AddVisual(engine::Transform* parent, const std::string& name,

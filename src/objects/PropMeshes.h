@@ -16,7 +16,8 @@ namespace GameLogic {
 
 // Run-time shapes and decal objects for the props' looks. Every shape is flat in the xz plane of
 // its object, faces +y, and carries per-vertex colours (the Sprite and Unlit shaders multiply them
-// with the material colour), so soft edges need no texture. Built once, when a prop wakes.
+// with the material colour), so soft edges need no texture. Built when a prop wakes (a tool that
+// keeps what its games load hands the same shape to every prop that asks for it); never changed.
 class PropMeshes {
 public:
     // Flat ring between `inner` and `outer` (units), colours blended from the inner to the outer

@@ -37,6 +37,16 @@ std::shared_ptr<btDefaultCollisionConfiguration> SharedCollisionConfiguration() 
     }();
     return shared;
 }
+
+// A dispatcher holds, besides its manifolds, only its flags, near callback and the tables of
+// collision algorithms it fills from the configuration when built (for every pair of shape types:
+// about 76,000 instructions, a third of building a world). One without manifolds is therefore as
+// good as a new one: a world rebuilt (Renew) keeps its own, and a world torn down leaves it here
+// for the next (a tool makes a world per game). Worlds live on one thread.
+std::unique_ptr<btCollisionDispatcher>& SpareDispatcher() {
+    static std::unique_ptr<btCollisionDispatcher> spare;
+    return spare;
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene) {
@@ -49,7 +59,8 @@ PhysicsWorld::PhysicsWorld(Scene* scene) : _scene(scene) {
 }
 
 void PhysicsWorld::CreateBulletWorld() {
-    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    if (!_dispatcher) _dispatcher = std::move(SpareDispatcher());
+    if (!_dispatcher) _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
@@ -80,7 +91,7 @@ void PhysicsWorld::Renew() {
     _world.reset();
     _solver.reset();
     _broadphase.reset();
-    _dispatcher.reset();
+    if (_dispatcher->getNumManifolds() != 0) _dispatcher.reset();  // kept when empty, see SpareDispatcher
     CreateBulletWorld();
     for (auto& [serial, p] : order) {
         btRigidBody& o = *p->object;
@@ -115,6 +126,10 @@ PhysicsWorld::~PhysicsWorld() {
         b->_colliders.clear();
         b->_world = nullptr;
     }
+    _world.reset();
+    _solver.reset();
+    _broadphase.reset();
+    if (_dispatcher && _dispatcher->getNumManifolds() == 0) SpareDispatcher() = std::move(_dispatcher);
 }
 
 void PhysicsWorld::SetGravity(Vector3 g) {

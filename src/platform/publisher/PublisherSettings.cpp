@@ -1,5 +1,9 @@
 #include "platform/publisher/PublisherSettings.h"
 
+#include <map>
+#include <memory>
+#include <utility>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -51,7 +55,15 @@ std::optional<PublisherSettings> PublisherSettings::Load(const std::string& reso
         error = resourceName + ": cannot be read";
         return std::nullopt;
     }
-    return Parse(*text, resourceName, error);
+    // Tools that keep what their games load read the same text every game: it is decoded once.
+    using Decoded = std::map<std::pair<std::string, std::string>, PublisherSettings>;
+    static std::weak_ptr<Decoded> slot;
+    auto decoded = Resources::KeptTable(slot);
+    if (decoded)
+        if (auto it = decoded->find({resourceName, *text}); it != decoded->end()) return it->second;
+    auto settings = Parse(*text, resourceName, error);
+    if (settings && decoded) decoded->emplace(std::pair{resourceName, std::move(*text)}, *settings);
+    return settings;
 }
 
 std::optional<PublisherSettings> PublisherSettings::Parse(const std::string& jsonText, const std::string& file,

@@ -19,6 +19,10 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+struct Resources::JsonRequest::Shared {
+    std::shared_future<std::pair<std::shared_ptr<const nlohmann::json>, std::string>> future;
+};
+
 namespace {
 struct ResourceState {
     fs::path root;
@@ -35,6 +39,11 @@ struct ResourceState {
         std::string text;
     };
     std::map<std::string, KeptText, std::less<>> texts;
+    // Asynchronous loads asked for and not yet handed over, per name, held by their requests (and
+    // by the kept assets while KeepLoaded). A synchronous load of the same name takes the worker's
+    // document instead of reading and parsing the file a second time: a level preloaded by one
+    // tool game is the one the next game loads.
+    std::map<std::string, std::weak_ptr<Resources::JsonRequest::Shared>, std::less<>> pending;
 };
 ResourceState& State() {
     static ResourceState s;
@@ -97,11 +106,15 @@ fs::path Resources::DefaultRootFor(const fs::path& exe) {
 }
 
 bool Resources::IsSafeName(std::string_view name) {
-    if (name.empty()) return false;
-    fs::path p{std::string(name)};
-    if (p.is_absolute() || name.front() == '/' || name.front() == '\\') return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
+    // What std::filesystem::path says on POSIX (absolute: a leading '/'; parts split at '/'),
+    // read in place: every load asks, and building a path to ask was a cost of its own.
+    if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
     return true;
 }
 
@@ -161,6 +174,18 @@ std::optional<std::string> Resources::LoadText(std::string_view name, std::initi
 std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view name) {
     auto& s = State();
     if (auto it = s.jsonCache.find(name); it != s.jsonCache.end()) return it->second;
+    if (auto it = s.pending.find(name); it != s.pending.end()) {
+        std::shared_ptr<JsonRequest::Shared> shared = it->second.lock();
+        s.pending.erase(it);
+        // The worker's document (waited for if it is still parsing); its failure is reported by
+        // its request when polled, and this load tries the file itself.
+        if (shared)
+            if (auto doc = shared->future.get().first) {
+                s.jsonCache.emplace(std::string(name), doc);
+                Keep(doc);
+                return doc;
+            }
+    }
     auto text = LoadText(name, {".json"});
     if (!text) return nullptr;
     std::string error;
@@ -176,6 +201,7 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view name)
 
 void Resources::ClearCache() {
     State().jsonCache.clear();
+    State().pending.clear();
     State().kept.clear();
     State().resolved.clear();
     State().texts.clear();
@@ -208,9 +234,6 @@ void Resources::UnloadUnusedAssets() {
 
 size_t Resources::CachedCount() { return State().jsonCache.size(); }
 
-struct Resources::JsonRequest::Shared {
-    std::future<std::pair<std::shared_ptr<const nlohmann::json>, std::string>> future;
-};
 
 namespace {
 // The one thread that reads and parses every asynchronous load, in the order asked (a thread per
@@ -264,6 +287,7 @@ private:
     // In a forked child: the worker, its lock (perhaps held at the fork) and its queue belong to
     // the parent. They are let go unreleased; the child's first load starts a worker of its own.
     void ForgetParent() {
+        State().pending.clear();  // the parent's loads, which no worker of this process will finish
         _worker = nullptr;
         _mutex = new std::mutex;
         new (&_wake) std::condition_variable;
@@ -282,8 +306,10 @@ bool Resources::JsonRequest::IsDone() const {
     if (!_shared || _shared->future.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     auto [doc, error] = _shared->future.get();
     if (!doc && !error.empty()) Log::Error(error);
+    auto& s = State();
+    if (auto it = s.pending.find(_name); it != s.pending.end() && it->second.lock() == _shared) s.pending.erase(it);
     if (doc) {
-        State().jsonCache.emplace(_name, doc);
+        s.jsonCache.emplace(_name, doc);
         Keep(doc);
     }
     _result = doc;
@@ -314,7 +340,9 @@ std::shared_ptr<Resources::JsonRequest> Resources::LoadJsonAsync(std::string_vie
     req->_shared = std::make_shared<JsonRequest::Shared>();
     using Loaded = std::pair<std::shared_ptr<const nlohmann::json>, std::string>;
     auto promise = std::make_shared<std::promise<Loaded>>();
-    req->_shared->future = promise->get_future();
+    req->_shared->future = promise->get_future().share();
+    s.pending.insert_or_assign(req->_name, req->_shared);
+    Keep(req->_shared);
     AsyncLoader::Instance().Post([p = *path, promise] {
         try {
             auto text = ReadFile(p);

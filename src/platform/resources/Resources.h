@@ -73,16 +73,19 @@ public:
     // Asynchronous JSON load: the file is read and parsed on the loader's worker thread (one for
     // every load of the process, in the order asked); the result is handed
     // over on the main thread when the request is polled (IsDone) — a routine can co_await it.
+    // A LoadJson of the same name before that takes the worker's document (waiting for it if it
+    // is still being parsed) rather than parsing the file again.
     class JsonRequest : public AsyncOperation {
     public:
         bool IsDone() const override;
         // Valid once done; null on failure.
         std::shared_ptr<const nlohmann::json> Result() const { return _result; }
         const std::string& Name() const { return _name; }
+        // The worker's result, shared by the request and by the cache until it is handed over.
+        struct Shared;
 
     private:
         friend class Resources;
-        struct Shared;
         std::shared_ptr<Shared> _shared;
         mutable std::shared_ptr<const nlohmann::json> _result;
         mutable bool _done = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -42,14 +43,25 @@ FieldReader::FieldReader(const json& fields, PrefabContext& ctx, std::string_vie
         _spill.resize(n);
         _keys = _spill.data();
     }
-    for (auto it = _fields.begin(); it != _fields.end(); ++it) _keys[_keyCount++] = Key{&it.key(), &it.value(), false};
+    // The object's own map, walked directly (json's iterator checks the value's type at every step).
+    for (const auto& [name, value] : _fields.get_ref<const json::object_t&>()) {
+        _keys[_keyCount++] = Key{&name, &value, false};
+        _lengths |= LengthBit(name.size());
+    }
 }
 
 const FieldReader::Key* FieldReader::FindKey(std::string_view key) const {
+    // Most fields a component asks about are absent (it keeps its default): no key of that length.
+    if ((_lengths & LengthBit(key.size())) == 0) return nullptr;
     const Key* end = _keys + _keyCount;
     if (_keyCount <= 16) {
-        for (const Key* k = _keys; k != end; ++k)
-            if (k->name->size() == key.size() && std::string_view(*k->name) == key) return k;
+        // Length, then first letter, then the rest: most keys of the same length differ at once.
+        const size_t n = key.size();
+        for (const Key* k = _keys; k != end; ++k) {
+            const std::string& name = *k->name;
+            if (name.size() == n && (n == 0 || (name[0] == key[0] && std::memcmp(name.data(), key.data(), n) == 0)))
+                return k;
+        }
         return nullptr;
     }
     // The object's keys are sorted (std::less), so larger objects are searched by halves.
@@ -146,7 +158,7 @@ void FieldReader::Field(std::string_view key, float& v) {
 
 void FieldReader::Field(std::string_view key, std::string& v) {
     if (auto* j = Raw(key)) {
-        if (j->is_string()) v = j->get<std::string>();
+        if (j->is_string()) v = j->get_ref<const std::string&>();
         else Report(key, "expected a text");
     }
 }
@@ -426,6 +438,7 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
         if (!comps->is_array()) {
             r.Report("components", "expected a list");
         } else {
+            obj.ReserveComponents(comps->size());
             for (size_t i = 0; i < comps->size(); ++i) {
                 const json& cj = (*comps)[i];
                 auto field = [i] { return "components[" + std::to_string(i) + "]"; };
@@ -466,6 +479,7 @@ void BuildInto(const std::shared_ptr<PrefabAsset>& asset, const json& node, Scen
         if (!kids->is_array()) {
             r.Report("children", "expected a list of nodes");
         } else {
+            obj.GetTransform()->ReserveChildren(kids->size());
             for (const json& k : *kids) {
                 auto child = BuildNode(asset, k, scene, ctx, path, depth + 1);
                 if (child) obj.GetTransform()->AttachBuiltChild(std::move(child));

@@ -172,6 +172,8 @@ private:
         mutable bool read;
     };
     const Key* FindKey(std::string_view key) const;
+    // One bit per key length (modulo 64) among the object's keys.
+    static uint64_t LengthBit(size_t length) { return uint64_t{1} << (length % 64); }
 
     const nlohmann::json& _fields;
     PrefabContext& _ctx;
@@ -183,6 +185,7 @@ private:
     std::vector<Key> _spill;
     Key* _keys = _inline;
     size_t _keyCount = 0;
+    uint64_t _lengths = 0;
 };
 
 class Prefab {

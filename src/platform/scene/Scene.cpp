@@ -6,6 +6,8 @@
 #include <exception>
 #include <stdexcept>
 #include <typeinfo>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -26,11 +28,32 @@ std::string DescribeComponent(const Component* c) {
 }
 }  // namespace
 
+namespace {
+// The types the last scene of this thread looked up by registry (key and matcher, in order).
+struct RegistrySeed {
+    const void* key;
+    TypeRegistry::Matcher matches;
+};
+thread_local std::vector<RegistrySeed> g_lastRegistries;
+// Seeded registries leave a scene most of its 64 for types of its own.
+constexpr size_t kMaxSeededRegistries = 32;
+}  // namespace
+
 Scene::Scene() : _physics(std::make_unique<PhysicsWorld>(this)), _input(std::make_unique<Input>()) {
     if (!g_active) g_active = this;
+    // A scene made after another (a tool's games, one after another) looks up the types the one
+    // before it did: their registries are there from the start and are offered each component
+    // as it is attached, instead of each walking every active component when first asked.
+    // Registries only cache lookups, so what any lookup returns is the same.
+    if (g_lastRegistries.size() <= kMaxSeededRegistries)
+        for (const RegistrySeed& seed : g_lastRegistries) AddRegistry(seed.key, seed.matches);
 }
 
 Scene::~Scene() {
+    if (!_registries.empty()) {
+        g_lastRegistries.clear();
+        for (auto& r : _registries) g_lastRegistries.push_back({r->Key(), r->GetMatcher()});
+    }
     // Every object goes through its disable and destroy hooks, as at any destruction, so that
     // components can unsubscribe from process-wide services; physics is still alive meanwhile.
     while (!_roots.empty()) Destroy(_roots.back().get());
@@ -305,22 +328,46 @@ uint64_t Scene::ActiveListStamp() {
 TypeRegistry& Scene::RegistryFor(const void* key, TypeRegistry::Matcher matches) {
     for (auto& r : _registries)
         if (r->Key() == key) return *r;
-    // One membership bit per registry: a scene looks up far fewer types than that.
-    if (_registries.size() >= 64) throw std::logic_error("Scene: more than 64 component types looked up by registry");
-    _registries.push_back(std::make_unique<TypeRegistry>(key, matches, uint64_t{1} << _registries.size()));
-    TypeRegistry& r = *_registries.back();
-    _registryBitsInUse |= r.Bit();
+    TypeRegistry& r = AddRegistry(key, matches);
     // Components already active; the rest are offered when they are attached or become active.
     ForEachActiveComponent([this, &r](Component* c) { OfferToRegistries(c, r.Bit()); });
     return r;
 }
 
+TypeRegistry& Scene::AddRegistry(const void* key, TypeRegistry::Matcher matches) {
+    // One membership bit per registry: a scene looks up far fewer types than that.
+    if (_registries.size() >= 64) throw std::logic_error("Scene: more than 64 component types looked up by registry");
+    _registries.push_back(std::make_unique<TypeRegistry>(key, matches, uint64_t{1} << _registries.size()));
+    TypeRegistry& r = *_registries.back();
+    _registryBitsInUse |= r.Bit();
+    return r;
+}
+
+namespace {
+// Whether components of dynamic type `type` belong to `registry`'s type. The answer depends only on
+// the two types, not on the scene, so it is worked out once per process (per thread, as scenes
+// are used) rather than by a cast in every new scene: a tool's run starts a scene per game, and
+// its registries met the same hundred-odd types again each time.
+bool RegistryTakesType(const TypeRegistry& registry, const std::type_info* type, const Component* c) {
+    struct PairHash {
+        size_t operator()(const std::pair<const std::type_info*, const void*>& k) const {
+            return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
+        }
+    };
+    static thread_local std::unordered_map<std::pair<const std::type_info*, const void*>, bool, PairHash> answers;
+    auto [it, inserted] = answers.try_emplace({type, registry.Key()}, false);
+    if (inserted) it->second = registry.Matches(c);
+    return it->second;
+}
+}  // namespace
+
 void Scene::OfferToRegistries(Component* c, uint64_t registryBits) {
-    TypeMatches& m = _typeMatches[&typeid(*c)];
+    const std::type_info* type = &typeid(*c);
+    TypeMatches& m = _typeMatches[type];
     // Registry i has bit 1 << i.
     for (uint64_t unknown = registryBits & ~m.known; unknown != 0; unknown &= unknown - 1) {
         const uint64_t bit = unknown & (~unknown + 1);
-        if (_registries[static_cast<size_t>(std::countr_zero(bit))]->Matches(c)) m.matched |= bit;
+        if (RegistryTakesType(*_registries[static_cast<size_t>(std::countr_zero(bit))], type, c)) m.matched |= bit;
         m.known |= bit;
     }
     const uint64_t pending = registryBits & ~(c->_registryBits | c->_registryMisses);

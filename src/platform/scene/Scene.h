@@ -285,6 +285,8 @@ private:
     // Build number of the current active list (built now if the hierarchy changed).
     uint64_t ActiveListStamp();
     TypeRegistry& RegistryFor(const void* key, TypeRegistry::Matcher matches);
+    // A new, empty registry (RegistryFor offers it what is already active).
+    TypeRegistry& AddRegistry(const void* key, TypeRegistry::Matcher matches);
     template <class T>
     const std::vector<Component*>& RegistryMembers() {
         static_assert(std::is_base_of_v<Component, T>);

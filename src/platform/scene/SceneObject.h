@@ -54,6 +54,8 @@ public:
         AttachComponent(std::move(c), "");
         return raw;
     }
+    // Room for `n` more components (a builder that knows how many it is about to attach).
+    void ReserveComponents(size_t n) { _components.reserve(_components.size() + n); }
     // Adds an already constructed component (used by the registry); `typeName` may be empty.
     Component* AttachComponent(std::unique_ptr<Component> c, std::string typeName);
 

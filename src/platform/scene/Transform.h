@@ -27,6 +27,8 @@ public:
     Transform* GetChild(size_t i) const;
     // Adds a child to a tree that is still being built outside the scene (no hooks run).
     void AttachBuiltChild(std::unique_ptr<SceneObject> child);
+    // Room for `n` more children (a builder that knows how many it is about to attach).
+    void ReserveChildren(size_t n) { _children.reserve(_children.size() + n); }
     // Takes child `i` out of a tree that is still being built outside the scene.
     std::unique_ptr<SceneObject> DetachBuiltChild(size_t i);
     // Child by name, or a relative path "a/b/c" of names.

@@ -25,6 +25,7 @@ public:
     TypeRegistry(const void* key, Matcher matches, uint64_t bit) : _key(key), _matches(matches), _bit(bit) {}
 
     const void* Key() const { return _key; }
+    Matcher GetMatcher() const { return _matches; }
     uint64_t Bit() const { return _bit; }
     // Whether `c` is of this registry's type (a cast; the scene caches it per dynamic type).
     bool Matches(const Component* c) const { return _matches(c); }

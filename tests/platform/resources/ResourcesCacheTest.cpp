@@ -74,6 +74,18 @@ TEST_F(ResourcesCache, AsyncLoadsHitTheCacheReportParseErrorsAndRefuseUnsafeName
         EXPECT_EQ(log.Count(engine::ELogLevel::Error), 1u) << name;
     }
     EXPECT_EQ(Resources::CachedCount(), 1u) << "failures are not cached";
+
+    // A synchronous load of a document still on its way takes the worker's (one parse, one
+    // document), whether or not the request was polled; a failed one is tried again from the file.
+    auto pending = Resources::LoadJsonAsync("Docs/b");
+    auto doc = Resources::LoadJson("Docs/b");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Await(pending), doc);
+    LogCapture log;
+    auto broken = Resources::LoadJsonAsync("Docs/broken");
+    EXPECT_EQ(Resources::LoadJson("Docs/broken"), nullptr);
+    EXPECT_EQ(Await(broken), nullptr);
+    EXPECT_EQ(log.Count(engine::ELogLevel::Error), 2u) << "the load and the request each report the failure";
 }
 
 // Loads asked together queue on the one worker; each request gets its own document or error,
@@ -103,6 +115,9 @@ TEST_F(ResourcesCache, AsyncLoadsWorkInAForkedChild) {
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        // The parent's request will never be finished here: a load of its name reads the file.
+        auto b = Resources::LoadJson("Docs/b");
+        if (!b || (*b)["v"] != 2) ::_exit(2);
         Resources::ClearCache();
         auto r = Resources::LoadJsonAsync("Docs/a");
         bool done = false;

@@ -201,10 +201,10 @@ TEST(Prefab, CloneCopiesPrefabTree) {
 
 TEST(Resources, RefusesNamesThatLeaveTheRoot) {
     LogCapture log;
-    for (const char* bad : {"/etc/passwd", "../secret", "Config/../../x", ""}) {
+    for (const char* bad : {"/etc/passwd", "../secret", "Config/../../x", "", "..", "a/..", "a//../b", "\\x"}) {
         EXPECT_FALSE(Resources::IsSafeName(bad)) << bad;
     }
-    EXPECT_TRUE(Resources::IsSafeName("Prefabs/Level/Level_1_1"));
+    for (const char* good : {"Prefabs/Level/Level_1_1", "a/..b/c", "...", "a/./b", "a/"}) EXPECT_TRUE(Resources::IsSafeName(good)) << good;
     EXPECT_FALSE(Resources::LoadText("../CMakeLists.txt").has_value());
     EXPECT_TRUE(log.Contains("refused"));
 }
