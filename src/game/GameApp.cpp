@@ -36,6 +36,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -386,6 +387,7 @@ int GameApp::Main(int argc, char** argv) {
         engine::HeadlessRunner runner(scene, o.app);
         runner.GetRenderer().SetPictureless(true);  // no image is ever made headless
         engine::Texture::SetDecodeOnFirstUse(true);
+        engine::Mesh::SetDecodeOnFirstUse(true);
         code = run(runner);
     } else {
         engine::WindowedRunner runner(scene, o.app);

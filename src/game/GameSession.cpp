@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -50,7 +51,9 @@ void ReturnStore(std::unique_ptr<engine::KeyValueStore> store) {
 
 GameSession::GameSession(Options options) : _options(options) {
     engine::Resources::SetKeepLoaded(true);
-    engine::Texture::SetDecodeOnFirstUse(true);  // a session draws no picture
+    // A session draws no picture.
+    engine::Texture::SetDecodeOnFirstUse(true);
+    engine::Mesh::SetDecodeOnFirstUse(true);
     _store = TakeStore();
     engine::KeyValueStore::SetCurrent(_store.get());
     _scene = std::make_unique<engine::Scene>();

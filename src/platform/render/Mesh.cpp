@@ -368,17 +368,18 @@ std::shared_ptr<Mesh> Mesh::Builtin(std::string_view name) {
     return m;
 }
 
-std::shared_ptr<Mesh> Mesh::Load(std::string_view name) {
-    if (auto b = Builtin(name)) return b;
-    static std::map<std::string, std::weak_ptr<Mesh>, std::less<>> cache;
-    if (auto it = cache.find(name); it != cache.end())
-        if (auto m = it->second.lock()) return m;
+namespace {
+bool g_decodeOnFirstUse = false;
+
+// Fills `m` from the mesh resource `name`; false with an error logged naming the resource and the
+// field (the mesh is then left as it was).
+bool Decode(std::string_view name, Mesh& m) {
     auto doc = Resources::LoadJson(name);
-    if (!doc) return nullptr;
+    if (!doc) return false;
     const auto& j = *doc;
     auto fail = [&](const char* field, const char* problem) {
         Log::Errorf("{}: {}: {}", name, field, problem);
-        return std::shared_ptr<Mesh>();
+        return false;
     };
     auto readVec3s = [](const nlohmann::json& a, std::vector<Vector3>& out) {
         if (!a.is_array()) return false;
@@ -398,8 +399,6 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view name) {
         if (!i.is_number_unsigned() || i.get<uint64_t>() >= verts.size()) return fail("triangles", "index out of range");
         tris.push_back(i.get<uint32_t>());
     }
-    auto m = std::make_shared<Mesh>();
-    m->SetName(std::string(name));
     if (j.contains("normals")) {
         if (!readVec3s(j["normals"], normals) || normals.size() != verts.size())
             return fail("normals", "expected one [x,y,z] per vertex");
@@ -413,12 +412,44 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view name) {
             uv.push_back({p[0].get<float>(), p[1].get<float>()});
         }
     }
-    m->SetVertices(std::move(verts));
-    m->SetTriangles(std::move(tris));
-    m->SetUv(std::move(uv));
-    if (normals.empty()) m->RecalculateNormals();
-    else m->SetNormals(std::move(normals));
-    m->RecalculateBounds();
+    m.SetVertices(std::move(verts));
+    m.SetTriangles(std::move(tris));
+    m.SetUv(std::move(uv));
+    if (normals.empty()) m.RecalculateNormals();
+    else m.SetNormals(std::move(normals));
+    m.RecalculateBounds();
+    return true;
+}
+
+// A mesh resource decoded at its mesh's first read. A file that turns out malformed then leaves
+// the mesh empty (it draws nothing) with the same error as an eager load.
+class MeshFileSource final : public MeshSource {
+public:
+    explicit MeshFileSource(std::string name) : _name(std::move(name)) {}
+    void Build(Mesh& mesh) override { Decode(_name, mesh); }
+
+private:
+    std::string _name;
+};
+}  // namespace
+
+void Mesh::SetDecodeOnFirstUse(bool on) { g_decodeOnFirstUse = on; }
+
+std::shared_ptr<Mesh> Mesh::Load(std::string_view name) {
+    if (auto b = Builtin(name)) return b;
+    static std::map<std::string, std::weak_ptr<Mesh>, std::less<>> cache;
+    if (auto it = cache.find(name); it != cache.end())
+        if (auto m = it->second.lock()) return m;
+    auto m = std::make_shared<Mesh>();
+    m->SetName(std::string(name));
+    if (g_decodeOnFirstUse) {
+        // The file must be there now (a missing one is refused as before); its arrays are owed.
+        if (!Resources::LoadText(name, {".json"})) return nullptr;
+        m->SetSource(std::make_shared<MeshFileSource>(std::string(name)));
+        m->Invalidate();
+    } else if (!Decode(name, *m)) {
+        return nullptr;
+    }
     cache[std::string(name)] = m;
     Resources::Keep(m);
     return m;

@@ -97,6 +97,12 @@ public:
     // "triangles":[i,...], "normals"?, "uv"?}; cached per name. Null with an error logged
     // naming the resource and the field.
     static std::shared_ptr<Mesh> Load(std::string_view name);
+    // Process-wide, for runs that make no picture (headless games, the level tools): from now on
+    // Load checks only that a mesh resource's file is there and decodes it the first time anything
+    // reads the mesh (its arrays, counts or bounds); a file found malformed then logs the same
+    // error as before and leaves the mesh empty. Decoding the ball skins' mesh, which nothing
+    // draws there, was about 2.7 % of a 30-level headless autoplay. Off by default.
+    static void SetDecodeOnFirstUse(bool on);
 
 private:
     void Touch() { ++_version; }

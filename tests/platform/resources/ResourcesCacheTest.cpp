@@ -88,6 +88,45 @@ TEST_F(ResourcesCache, AsyncLoadsHitTheCacheReportParseErrorsAndRefuseUnsafeName
     EXPECT_EQ(log.Count(engine::ELogLevel::Error), 2u) << "the load and the request each report the failure";
 }
 
+// Decoded on first use (runs with no picture), a mesh resource reads as an eager load does; a
+// missing file is refused at once, a malformed one logs the same error when read and draws nothing.
+TEST_F(ResourcesCache, MeshesDecodedOnFirstUseReadAsEagerOnes) {
+    std::ofstream(root / "Docs" / "quad.json")
+        << R"({"vertices": [[0,0,0],[2,0,0],[2,1,0],[0,1,0]], "triangles": [0,1,2,0,2,3], "uv": [[0,0],[1,0],[1,1],[0,1]]})";
+    std::ofstream(root / "Docs" / "badtri.json") << R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0,1,7]})";
+    auto eager = engine::Mesh::Load("Docs/quad");
+    ASSERT_TRUE(eager);
+    LogCapture eagerLog;
+    EXPECT_EQ(engine::Mesh::Load("Docs/badtri"), nullptr);
+    ASSERT_EQ(eagerLog.Count(engine::ELogLevel::Error), 1u);
+    const std::string eagerError = eagerLog.lines.front().text;
+    Resources::ClearCache();
+    eager.reset();
+
+    engine::Mesh::SetDecodeOnFirstUse(true);
+    auto lazy = engine::Mesh::Load("Docs/quad");
+    ASSERT_TRUE(lazy);
+    EXPECT_TRUE(lazy->Pending()) << "nothing decoded before a read";
+    EXPECT_EQ(lazy->VertexCount(), 4u);
+    EXPECT_FALSE(lazy->Pending());
+    EXPECT_EQ(lazy->Triangles(), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(lazy->Uv().size(), 4u);
+    EXPECT_EQ(lazy->Normals().size(), 4u) << "normals made from the triangles, as when eager";
+    EXPECT_EQ(lazy->GetBounds().Size(), engine::Vector3(2, 1, 0));
+    EXPECT_EQ(lazy->Name(), "Docs/quad");
+
+    LogCapture log;
+    EXPECT_EQ(engine::Mesh::Load("Docs/missing"), nullptr);
+    EXPECT_EQ(log.Count(engine::ELogLevel::Error), 1u) << "a missing file is refused at once";
+    auto bad = engine::Mesh::Load("Docs/badtri");
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(log.Count(engine::ELogLevel::Error), 1u) << "not read yet";
+    EXPECT_EQ(bad->TriangleCount(), 0u) << "a malformed file draws nothing";
+    ASSERT_EQ(log.Count(engine::ELogLevel::Error), 2u);
+    EXPECT_EQ(log.lines.back().text, eagerError);
+    engine::Mesh::SetDecodeOnFirstUse(false);
+}
+
 // Loads asked together queue on the one worker; each request gets its own document or error,
 // and a request dropped before it is done leaves the others to finish.
 TEST_F(ResourcesCache, AsyncLoadsAskedTogetherEachGetTheirOwnResult) {
