@@ -19,6 +19,7 @@
 #include "level/LevelManager.h"
 #include "objects/LevelTarget.h"
 #include "platform/core/ParseNumber.h"
+#include "platform/render/Mesh.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
@@ -101,6 +102,13 @@ bool LevelChecker::CheckFile(const fs::path& file, std::vector<std::string>& pro
         }
     } restore{previous};
 
+    // Meshes are decoded as the level is built, even after a replayed solution made them owed:
+    // a malformed one is this level's problem, reported here.
+    struct EagerMeshes {
+        bool was = engine::Mesh::DecodeOnFirstUse();
+        EagerMeshes() { engine::Mesh::SetDecodeOnFirstUse(false); }
+        ~EagerMeshes() { engine::Mesh::SetDecodeOnFirstUse(was); }
+    } eagerMeshes;
     std::vector<engine::PrefabIssue> issues;
     auto built = engine::Prefab::Build(asset, scene, issues);
     for (auto& i : issues) problems.push_back(i.ToString());

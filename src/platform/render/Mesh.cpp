@@ -426,20 +426,33 @@ bool Decode(std::string_view name, Mesh& m) {
 class MeshFileSource final : public MeshSource {
 public:
     explicit MeshFileSource(std::string name) : _name(std::move(name)) {}
-    void Build(Mesh& mesh) override { Decode(_name, mesh); }
+    void Build(Mesh& mesh) override { _failed = !Decode(_name, mesh); }
+    bool Failed() const { return _failed; }
 
 private:
     std::string _name;
+    bool _failed = false;
 };
 }  // namespace
 
 void Mesh::SetDecodeOnFirstUse(bool on) { g_decodeOnFirstUse = on; }
 
+bool Mesh::DecodeOnFirstUse() { return g_decodeOnFirstUse; }
+
 std::shared_ptr<Mesh> Mesh::Load(std::string_view name) {
     if (auto b = Builtin(name)) return b;
     static std::map<std::string, std::weak_ptr<Mesh>, std::less<>> cache;
     if (auto it = cache.find(name); it != cache.end())
-        if (auto m = it->second.lock()) return m;
+        if (auto m = it->second.lock()) {
+            // An eager load answers as if it had decoded the file now: one owed by a run with no
+            // picture is decoded first, and a malformed one is refused.
+            auto* file = dynamic_cast<MeshFileSource*>(m->Source().get());
+            if (g_decodeOnFirstUse || !file) return m;
+            m->VertexCount();  // makes the owed decode
+            if (!file->Failed()) return m;
+            cache.erase(it);
+            return nullptr;
+        }
     auto m = std::make_shared<Mesh>();
     m->SetName(std::string(name));
     if (g_decodeOnFirstUse) {

@@ -102,7 +102,10 @@ public:
     // reads the mesh (its arrays, counts or bounds); a file found malformed then logs the same
     // error as before and leaves the mesh empty. Decoding the ball skins' mesh, which nothing
     // draws there, was about 2.7 % of a 30-level headless autoplay. Off by default.
+    // An eager Load of a mesh cached while owed decodes it first (a malformed file is then
+    // refused as if loaded now), so a checker that turns this off around its loads misses nothing.
     static void SetDecodeOnFirstUse(bool on);
+    static bool DecodeOnFirstUse();
 
 private:
     void Touch() { ++_version; }

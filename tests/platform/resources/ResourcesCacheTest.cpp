@@ -124,7 +124,17 @@ TEST_F(ResourcesCache, MeshesDecodedOnFirstUseReadAsEagerOnes) {
     EXPECT_EQ(bad->TriangleCount(), 0u) << "a malformed file draws nothing";
     ASSERT_EQ(log.Count(engine::ELogLevel::Error), 2u);
     EXPECT_EQ(log.lines.back().text, eagerError);
+    auto owed = engine::Mesh::Load("Docs/quad");
+    EXPECT_EQ(owed, lazy) << "cached while held";
+
+    // Eager again (a checker), a cached mesh answers as a fresh load would: decoded, or refused.
+    std::ofstream(root / "Docs" / "badquad.json") << R"({"vertices": [[0,0,0]], "triangles": [0,0]})";
+    auto owedBad = engine::Mesh::Load("Docs/badquad");
+    ASSERT_TRUE(owedBad && owedBad->Pending());
     engine::Mesh::SetDecodeOnFirstUse(false);
+    EXPECT_EQ(engine::Mesh::Load("Docs/quad"), lazy);
+    EXPECT_EQ(engine::Mesh::Load("Docs/badquad"), nullptr);
+    EXPECT_EQ(log.lines.back().text, "Docs/badquad: triangles: expected a list of indices, three per triangle");
 }
 
 // Loads asked together queue on the one worker; each request gets its own document or error,
