@@ -20,6 +20,7 @@ float Canvas::ComputeScaleFactor(float w, float h) const {
 
 void Canvas::Layout(float w, float h) {
     ++_fullPasses;
+    ++_edits;
     _changed.clear();
     _settingsChanged = false;
     _laidOutSize = {w, h};

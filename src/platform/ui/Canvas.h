@@ -29,7 +29,14 @@ public:
     int SortingOrder() const { return _sortingOrder; }
     // How many times the whole canvas was laid out (Layout, not Refresh).
     uint64_t FullPasses() const { return _fullPasses; }
-    void SetSortingOrder(int o) { _sortingOrder = o; }
+    void SetSortingOrder(int o) {
+        if (o != _sortingOrder) ++_edits;
+        _sortingOrder = o;
+    }
+    // Counts what can give the next layout pass work on this canvas: a full layout, a change of
+    // its settings or sorting order, a rect queued with it. A UISystem whose canvases' counts,
+    // enabled flags, hierarchy and window size are as at its last pass skips the pass.
+    uint64_t Edits() const { return _edits; }
     ECanvasScaleMode ScaleMode() const { return _scaleMode; }
     void SetScaleMode(ECanvasScaleMode m) { Set(_scaleMode, m); }
     void SetConstantScaleFactor(float f) { Set(_constantScale, f); }
@@ -58,6 +65,7 @@ private:
         if (v == field) return;
         field = v;
         _settingsChanged = true;
+        ++_edits;
     }
 
     Vector2 _referenceResolution{1080.0f, 1920.0f};
@@ -69,6 +77,7 @@ private:
     Rect _canvasRect;
 
     uint64_t _fullPasses = 0;  // Layout calls so far
+    uint64_t _edits = 0;
     Vector2 _laidOutSize;
     bool _settingsChanged = false;
     std::vector<Ref<RectTransform>> _changed;  // rects queued since the last pass, in order

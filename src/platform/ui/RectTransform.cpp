@@ -32,6 +32,7 @@ void RectTransform::MarkLayoutChanged() {
     if (!c || _canvasPass != c->_fullPasses) return;  // not under a canvas's last layout: nothing to redo
     _queued = true;
     c->_changed.emplace_back(this);
+    ++c->_edits;
 }
 
 void RectTransform::StampLayout(Canvas* canvas, const Rect& parentRect, const LayoutMapping& parentMapping) {

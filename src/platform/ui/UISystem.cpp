@@ -24,6 +24,10 @@ SceneObject* ParentObject(SceneObject* o) {
     return p ? p->GetGameObject() : nullptr;
 }
 
+// Whether a graphic with this state (or one below it) can be hit at `point`: nothing under a
+// CanvasGroup that blocks no raycasts, nothing outside the clip.
+bool RaycastReaches(const UISystem::WalkState& s, Vector2 point) { return s.blocksRaycasts && s.clip.Contains(point); }
+
 template <class T>
 T* FindUpwards(Graphic* hit) {
     for (SceneObject* o = hit ? hit->GetGameObject() : nullptr; o; o = ParentObject(o))
@@ -68,7 +72,24 @@ void UISystem::CollectCanvases(std::vector<Canvas*>& roots) const {
     }
 }
 
+bool UISystem::LayoutIsCurrent(float w, float h) const {
+    // Every input of a pass: the window size, the hierarchy (which canvases are roots, what lies
+    // under them), and per root canvas its enabled flag and its edits (settings, order, queued
+    // rects, a layout from elsewhere). The root list is the one of the last pass while the
+    // hierarchy stamp is unchanged.
+    if (!_layoutDone || !(_screenSize == Vector2{w, h}) || _scene.HierarchyStamp() != _layoutStamp ||
+        _scene.HierarchyChanges() != _layoutChanges || _rootCanvases.size() != _layoutCanvasStates.size())
+        return false;
+    for (size_t i = 0; i < _rootCanvases.size(); ++i) {
+        const Canvas* c = _rootCanvases[i];
+        const CanvasState& s = _layoutCanvasStates[i];
+        if (c->Edits() != s.edits || c->Enabled() != s.enabled) return false;
+    }
+    return true;
+}
+
 void UISystem::Layout(float w, float h) {
+    if (LayoutIsCurrent(w, h)) return;
     _screenSize = {w, h};
     // A change of the hierarchy in a canvas's subtree (or above it) can move any rect of it: that
     // canvas is laid out again, and every canvas when the set of drawn canvases changed. Otherwise
@@ -85,18 +106,18 @@ void UISystem::Layout(float w, float h) {
     _layoutChanges = _scene.HierarchyChanges();
     _canvasScratch = std::move(_laidOutCanvases);
     _laidOutCanvases = std::move(canvases);
+    // What the pass saw, after it (its own full layouts count as edits).
+    _layoutStamp = _rootCanvasesStamp;
+    _layoutCanvasStates.resize(_rootCanvases.size());
+    for (size_t i = 0; i < _rootCanvases.size(); ++i)
+        _layoutCanvasStates[i] = {_rootCanvases[i]->Edits(), _rootCanvases[i]->Enabled()};
+    _layoutDone = true;
 }
 
-std::set<const SceneObject*> UISystem::ClipNodes() const {
-    std::set<const SceneObject*> out;
-    for (ScrollRect* s : _scene.ComponentsOfTypeInPlace<ScrollRect>())
-        if (s->Enabled() && s->Clip())
-            if (RectTransform* v = s->Viewport()) out.insert(v->GetGameObject());
-    return out;
-}
-
-void UISystem::Walk(SceneObject* obj, WalkState state, const std::set<const SceneObject*>& clipNodes,
-                    const Visitor& visit) const {
+// Flattened: the component casts, a few per object of every canvas, inline into the walk.
+template <class Visit, class Descend>
+[[gnu::flatten]] void UISystem::Walk(SceneObject* obj, WalkState state, const std::vector<const SceneObject*>& clipNodes,
+                    const Visit& visit, const Descend& descend) const {
     if (!obj->ActiveInHierarchy()) return;
     // The object's canvas groups, then its graphics, each in component order.
     const auto& components = obj->Components();
@@ -106,37 +127,52 @@ void UISystem::Walk(SceneObject* obj, WalkState state, const std::set<const Scen
         state.alpha *= g->Alpha();
         state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
     }
-    if (clipNodes.count(obj))
+    if (std::find(clipNodes.begin(), clipNodes.end(), obj) != clipNodes.end())
         if (auto* rt = obj->GetComponent<RectTransform>()) state.clip = state.clip.Intersect(rt->ScreenRect());
+    // Alpha and raycast blocking only multiply down and the clip only shrinks, so a state the
+    // visitor has no use for stays so for the whole subtree.
+    if (!descend(state)) return;
     for (const auto& c : components)
         if (auto* g = c->IsAlive() ? ComponentCast<Graphic>(c.get()) : nullptr; g && g->Enabled()) visit(g, state);
     Transform* t = obj->GetTransform();
-    for (size_t i = 0; i < t->ChildCount(); ++i) Walk(t->GetChild(i)->GetGameObject(), state, clipNodes, visit);
+    for (size_t i = 0; i < t->ChildCount(); ++i) Walk(t->GetChild(i)->GetGameObject(), state, clipNodes, visit, descend);
 }
 
-void UISystem::WalkAll(const Visitor& visit) const {
-    auto clipNodes = ClipNodes();
-    for (Canvas* c : Canvases()) {
+template <class Visit, class Descend>
+void UISystem::WalkAll(WalkBuffers& buffers, const Visit& visit, const Descend& descend) const {
+    // The viewports of enabled clipping scroll areas (a handful: a list, not a set).
+    buffers.clipNodes.clear();
+    for (ScrollRect* s : _scene.ComponentsOfTypeInPlace<ScrollRect>())
+        if (s->Enabled() && s->Clip())
+            if (RectTransform* v = s->Viewport()) buffers.clipNodes.push_back(v->GetGameObject());
+    CollectCanvases(buffers.canvases);
+    for (Canvas* c : buffers.canvases) {
         WalkState s;
         s.clip = {{0.0f, 0.0f}, _screenSize};
         s.canvasScale = c->ScaleFactor();
-        Walk(c->GetGameObject(), s, clipNodes, visit);
+        Walk(c->GetGameObject(), s, buffers.clipNodes, visit, descend);
     }
 }
 
+void UISystem::CollectHits(Vector2 point) const {
+    // In draw order: the topmost hit comes last.
+    _hits.clear();
+    WalkAll(
+        _raycastBuffers,
+        [&](Graphic* g, const WalkState&) {
+            if (g->RaycastTarget() && g->ScreenRect().Contains(point)) _hits.push_back(g);
+        },
+        [&](const WalkState& s) { return RaycastReaches(s, point); });
+}
+
 std::vector<Graphic*> UISystem::RaycastAll(Vector2 point) const {
-    std::vector<Graphic*> hits;
-    WalkAll([&](Graphic* g, const WalkState& s) {
-        if (!g->RaycastTarget() || !s.blocksRaycasts) return;
-        if (s.clip.Contains(point) && g->ScreenRect().Contains(point)) hits.push_back(g);
-    });
-    std::reverse(hits.begin(), hits.end());
-    return hits;
+    CollectHits(point);
+    return {_hits.rbegin(), _hits.rend()};
 }
 
 Graphic* UISystem::Raycast(Vector2 point) const {
-    auto hits = RaycastAll(point);
-    return hits.empty() ? nullptr : hits.front();
+    CollectHits(point);
+    return _hits.empty() ? nullptr : _hits.back();
 }
 
 void UISystem::CancelPress() {
@@ -203,11 +239,21 @@ void UISystem::Update(const PointerState& p, float w, float h) {
     }
 
     float dt = _scene.Clock().DeltaTime();
-    // Copies (a tick may change the scene), into kept buffers.
-    _scene.ComponentsOfType(_scrollRectScratch);
+    // Copies (a tick may change the scene), kept: the scene's lists of a type change only with its
+    // hierarchy stamp, so each copy is taken again only when the stamp moved since it was taken
+    // (the selectables' after the scroll areas' ticks, which may have moved it).
+    if (!_scrollRectsCopied || _scrollRectsStamp != _scene.HierarchyStamp()) {
+        _scene.ComponentsOfType(_scrollRectScratch);
+        _scrollRectsStamp = _scene.HierarchyStamp();
+        _scrollRectsCopied = true;
+    }
     for (ScrollRect* s : _scrollRectScratch)
         if (s->Enabled()) s->Tick(dt);
-    _scene.ComponentsOfType(_selectableScratch);
+    if (!_selectablesCopied || _selectablesStamp != _scene.HierarchyStamp()) {
+        _scene.ComponentsOfType(_selectableScratch);
+        _selectablesStamp = _scene.HierarchyStamp();
+        _selectablesCopied = true;
+    }
     for (Selectable* s : _selectableScratch)
         if (s->Enabled()) s->Tick(dt);
 }
@@ -249,13 +295,16 @@ void UISystem::Draw(ImDrawList* dl) {
     if (!dl) return;
     Layout(_screenSize.x, _screenSize.y);
     for (Selectable* s : _scene.ComponentsOfType<Selectable>()) s->RefreshVisual();
-    WalkAll([&](Graphic* g, const WalkState& s) {
-        if (s.clip.Empty()) return;
-        UIDrawContext ctx{dl, this, s.alpha, s.canvasScale};
-        dl->PushClipRect({s.clip.min.x, s.clip.min.y}, {s.clip.max.x, s.clip.max.y}, true);
-        g->Draw(ctx);
-        dl->PopClipRect();
-    });
+    WalkBuffers buffers;  // not the hit test's: a graphic may ask for the pointer while it draws
+    WalkAll(
+        buffers,
+        [&](Graphic* g, const WalkState& s) {
+            UIDrawContext ctx{dl, this, s.alpha, s.canvasScale};
+            dl->PushClipRect({s.clip.min.x, s.clip.min.y}, {s.clip.max.x, s.clip.max.y}, true);
+            g->Draw(ctx);
+            dl->PopClipRect();
+        },
+        [](const WalkState& s) { return !s.clip.Empty(); });
 }
 
 }  // namespace engine::ui

@@ -103,18 +103,33 @@ public:
     // without a provider or when it cannot show it.
     void* RuntimeTexture(const std::shared_ptr<engine::Texture>& texture);
 
-private:
+    // The state a walk of the canvases carries down to a graphic.
     struct WalkState {
         float alpha = 1.0f;
         bool blocksRaycasts = true;
         Rect clip;
         float canvasScale = 1.0f;
     };
-    using Visitor = std::function<void(Graphic*, const WalkState&)>;
-    void Walk(SceneObject* obj, WalkState state, const std::set<const SceneObject*>& clipNodes, const Visitor& visit) const;
-    void WalkAll(const Visitor& visit) const;
-    std::set<const SceneObject*> ClipNodes() const;
+
+private:
+    // Buffers a walk collects into: the canvases and the viewports that clip their children.
+    struct WalkBuffers {
+        std::vector<Canvas*> canvases;
+        std::vector<const SceneObject*> clipNodes;
+    };
+    // Visits every enabled graphic in draw order with the state above it (`visit(Graphic*, const
+    // WalkState&)`), leaving out an object and its subtree when `descend(const WalkState&)` says
+    // false for the state on it; defined and used in the .cpp only.
+    template <class Visit, class Descend>
+    void Walk(SceneObject* obj, WalkState state, const std::vector<const SceneObject*>& clipNodes, const Visit& visit,
+              const Descend& descend) const;
+    template <class Visit, class Descend>
+    void WalkAll(WalkBuffers& buffers, const Visit& visit, const Descend& descend) const;
     void CancelPress();
+    // The hit test: the raycast-target graphics under `point` into _hits, in draw order.
+    void CollectHits(Vector2 point) const;
+    // Whether a layout pass for this window size would change nothing.
+    bool LayoutIsCurrent(float screenWidth, float screenHeight) const;
 
     Scene& _scene;
     UITextureProvider* _textures = nullptr;
@@ -137,9 +152,26 @@ private:
     // The hierarchy and the root canvases of the last Layout (the pointers are only compared).
     uint64_t _layoutChanges = 0;  // the scene's hierarchy change count at the last layout
     std::vector<Canvas*> _laidOutCanvases;
+    // The inputs of the last pass, to skip one that would find nothing to do (LayoutIsCurrent).
+    struct CanvasState {
+        uint64_t edits = 0;
+        bool enabled = false;
+    };
+    bool _layoutDone = false;
+    uint64_t _layoutStamp = 0;  // the hierarchy stamp of the root list the last pass used
+    std::vector<CanvasState> _layoutCanvasStates;  // per entry of _rootCanvases
     std::vector<Canvas*> _canvasScratch;  // the buffer Layout collects into
-    std::vector<ScrollRect*> _scrollRectScratch;  // the buffers Update ticks from
+    // The lists Update ticks, each as of the hierarchy stamp it was copied at.
+    std::vector<ScrollRect*> _scrollRectScratch;
     std::vector<Selectable*> _selectableScratch;
+    uint64_t _scrollRectsStamp = 0;
+    uint64_t _selectablesStamp = 0;
+    bool _scrollRectsCopied = false;
+    bool _selectablesCopied = false;
+    // The hit test's walk buffers, kept so that a hit test allocates nothing (the walk calls out
+    // to nothing that could hit-test again).
+    mutable WalkBuffers _raycastBuffers;
+    mutable std::vector<Graphic*> _hits;  // of the last hit test, in draw order
 };
 
 }  // namespace engine::ui
