@@ -244,3 +244,40 @@ TEST_F(UILayout, HierarchyChangesRelayOutOnlyTheCanvasesTheyReach) {
         scene.EndFrame();
     }
 }
+
+// A pass over a UI where nothing changed does nothing; after such a pass every input of the
+// layout still brings its change (canvases switched, reordered, a new window size, a rect).
+TEST_F(UILayout, AfterAPassThatFoundNothingEveryChangeStillLaysOut) {
+    auto* a = MakeCanvas(0);
+    auto* b = MakeCanvas(1);
+    auto* aWidget = MakeWidget(a, "A1", {-100, 200}, {300, 300});
+    MakeWidget(b, "B1", {100, -200}, {200, 400});
+    Canvas* canvases[] = {a->GetComponent<Canvas>(), b->GetComponent<Canvas>()};
+    Vector2 size{1080, 1920};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool relaysA, relaysB;
+    } cases[] = {
+        {"nothing", [] {}, false, false},
+        {"a canvas disabled (the other is laid out again)", [&] { canvases[1]->SetEnabled(false); }, true, false},
+        {"and enabled again", [&] { canvases[1]->SetEnabled(true); }, true, true},
+        {"sorting order swapped", [&] { canvases[0]->SetSortingOrder(2); }, true, true},
+        {"window size", [&] { size = {900, 1900}; }, true, true},
+        {"canvas reference resolution", [&] { canvases[1]->SetReferenceResolution({720, 1280}); }, false, true},
+        {"a rect (incremental)", [&] { aWidget->GetComponent<RectTransform>()->SetSizeDelta({10, 20}); }, false, false},
+    };
+    for (auto& c : cases) {
+        ui.Layout(size.x, size.y);
+        ui.Layout(size.x, size.y);  // finds nothing to do
+        const uint64_t passesA = canvases[0]->FullPasses(), passesB = canvases[1]->FullPasses();
+        c.change();
+        ui.Layout(size.x, size.y);
+        EXPECT_EQ(canvases[0]->FullPasses() != passesA, c.relaysA) << c.what;
+        EXPECT_EQ(canvases[1]->FullPasses() != passesB, c.relaysB) << c.what;
+        auto incremental = LayoutSnapshot(scene);
+        for (Canvas* canvas : canvases)
+            if (canvas->Enabled()) canvas->Layout(size.x, size.y);
+        EXPECT_EQ(incremental, LayoutSnapshot(scene)) << c.what;
+    }
+}

@@ -71,6 +71,27 @@ TEST_F(UIHitTest, IgnoresNonTargetsInactiveAndNonBlockingSubtrees) {
     EXPECT_EQ(At(onFront), front->GetComponent<Image>()) << "invisible by alpha still blocks";
 }
 
+// The hit test keeps what it knows of the widgets between calls: widgets coming, going and moving
+// in the hierarchy after a hit test are seen by the next one.
+TEST_F(UIHitTest, SeesWidgetsAddedRemovedAndMovedSinceTheLastHitTest) {
+    Vector2 onFront{640, 960};
+    auto image = [](SceneObject* o) -> Graphic* { return o->GetComponent<Image>(); };
+    ASSERT_EQ(At(onFront), image(front));
+    auto* top = MakeWidget(canvas, "Top", {100, 0}, {50, 50});
+    top->AddComponent<Image>();
+    ui.Layout(1080, 1920);
+    EXPECT_EQ(At(onFront), image(top)) << "added on top";
+    top->GetTransform()->SetParent(back->GetTransform(), false);  // drawn before front now
+    ui.Layout(1080, 1920);
+    EXPECT_EQ(At(onFront), image(front)) << "moved below front";
+    scene.Destroy(front);
+    scene.EndFrame();
+    EXPECT_EQ(At(onFront), image(top)) << "the one above it destroyed";
+    scene.Destroy(top->GetComponent<Image>());
+    scene.EndFrame();
+    EXPECT_EQ(At(onFront), image(back)) << "its graphic destroyed";
+}
+
 TEST_F(UIHitTest, HigherSortingOrderCanvasIsOnTopWhateverSceneOrder) {
     auto* low = MakeCanvas(-1);  // created last, sorted first
     auto* cover = MakeWidget(low, "Cover", {0, 0}, {1080, 1920});
@@ -136,6 +157,24 @@ TEST_F(UIButtonTest, ClickNeedsPressAndReleaseOnTheSameInteractableButton) {
     group->SetInteractable(false);
     Tap(pa);
     EXPECT_EQ(clicksA, 1) << "group not interactable";
+}
+
+// A button made after the UI has run is ticked like the others: its press punch plays and ends.
+TEST_F(UIButtonTest, AButtonAddedLaterPlaysItsPressPunch) {
+    Frame({false, false, false, {0, 0}});
+    auto* late = MakeWidget(a->GetTransform()->Parent()->GetGameObject(), "Late", {0, -600}, {200, 100});
+    late->AddComponent<Image>();
+    auto* button = late->AddComponent<Button>();
+    button->SetPunchScale(0.2f);
+    button->SetPunchDuration(0.1f);
+    auto* rt = late->GetComponent<RectTransform>();
+    ui.Layout(screen.x, screen.y);
+    const Vector2 at = CentreOf(late);
+    Press(at);
+    Frame({true, false, false, at});
+    EXPECT_LT(rt->ExtraScale(), 1.0f) << "punching";
+    for (int i = 0; i < 10; ++i) Frame({true, false, false, at});
+    EXPECT_EQ(rt->ExtraScale(), 1.0f) << "punch over";
 }
 
 TEST_F(UIButtonTest, PressedTintAndHandlerThatThrowsIsContained) {
